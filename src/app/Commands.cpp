@@ -1,0 +1,91 @@
+#include "app/Commands.h"
+
+#include <cstdio>
+#include <map>
+
+#include "app/ContentValidator.h"
+#include "app/GameSetup.h"
+#include "app/HeadlessRunner.h"
+#include "platform/core/ContentStore.h"
+#include "platform/core/Log.h"
+
+namespace bh {
+
+namespace {
+struct Command {
+  std::string usage;
+  CommandFn fn;
+};
+std::map<std::string, Command>& Table() {
+  static std::map<std::string, Command> t;
+  return t;
+}
+
+void PrintUsage() {
+  std::fprintf(stderr,
+               "usage:\n"
+               "  brindlehop --headless --scene NAME_OR_PATH [--frames N] [--dt S] [--seed N] [--screen WxH]\n"
+               "             [--input FILE] [--record FILE] [--dump FILE|-] [--data-dir DIR]\n"
+               "  brindlehop --validate-content\n");
+  for (auto& [name, c] : Table()) std::fprintf(stderr, "  %s\n", c.usage.c_str());
+}
+
+int ValidateCommand() {
+  auto problems = ValidateContent(ContentStore::DefaultRoot());
+  for (auto& p : problems) std::fprintf(stderr, "%s\n", p.c_str());
+  if (!problems.empty()) {
+    std::fprintf(stderr, "content: %zu problem(s)\n", problems.size());
+    return 2;
+  }
+  std::fprintf(stdout, "content: ok\n");
+  return 0;
+}
+}  // namespace
+
+void RegisterCommand(const std::string& name, std::string usage, CommandFn fn) {
+  Table()[name] = Command{std::move(usage), std::move(fn)};
+}
+
+void RegisterAllCommands() {
+  // Each folder that brings a tool command adds its registration here.
+}
+
+int RunCommand(int argc, char** argv) {
+  RegisterAllComponents();
+  RegisterAllCommands();
+  CommandLine cl(argc, argv);
+  try {
+    const std::string sub = cl.Subcommand();
+    if (!sub.empty()) {
+      auto it = Table().find(sub);
+      if (it == Table().end()) {
+        std::fprintf(stderr, "brindlehop: unknown command \"%s\"\n", sub.c_str());
+        PrintUsage();
+        return 2;
+      }
+      return it->second.fn(cl);
+    }
+    if (cl.Has("--help") || cl.Has("-h")) {
+      PrintUsage();
+      return 0;
+    }
+    if (cl.Has("--validate-content")) return ValidateCommand();
+    if (cl.Has("--headless")) {
+      static const std::vector<std::string> known{"--headless", "--scene", "--frames", "--dt", "--seed", "--screen",
+                                                  "--input", "--record", "--dump", "--data-dir"};
+      if (auto bad = cl.Unknown(known); !bad.empty()) throw UsageError{"unknown option " + bad.front()};
+      return RunHeadless(ParseRunOptions(cl));
+    }
+    // No window yet: the desktop frontend plugs in here.
+    std::fprintf(stderr, "brindlehop: the desktop window is not available yet; running the demo scene headless.\n");
+    RunOptions o = ParseRunOptions(cl);
+    if (o.scene.empty()) o.scene = "sandbox";
+    if (!cl.Has("--frames")) o.frames = 600;
+    return RunHeadless(o);
+  } catch (const UsageError& e) {
+    std::fprintf(stderr, "brindlehop: %s\n", e.message.c_str());
+    return 2;
+  }
+}
+
+}  // namespace bh

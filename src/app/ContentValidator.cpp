@@ -1,0 +1,56 @@
+#include "app/ContentValidator.h"
+
+#include <algorithm>
+#include <map>
+
+#include "app/GameSetup.h"
+#include "platform/core/ContentError.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+
+namespace bh {
+
+namespace fs = std::filesystem;
+
+namespace {
+std::map<std::string, ContentCheck>& Checks() {
+  static std::map<std::string, ContentCheck> c;
+  return c;
+}
+}  // namespace
+
+void RegisterContentCheck(const std::string& folder, ContentCheck check) { Checks()[folder] = std::move(check); }
+
+std::vector<std::string> ValidateContent(const fs::path& root) {
+  std::vector<std::string> problems;
+  WorldOptions wo;
+  wo.contentRoot = root;
+  auto world = CreateGameWorld(wo);
+  std::vector<fs::path> files;
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator(); ++it)
+    if (it->is_regular_file() && it->path().extension() == ".json") files.push_back(it->path());
+  std::sort(files.begin(), files.end());
+  for (const fs::path& f : files) {
+    const std::string rel = fs::relative(f, root).generic_string();
+    const std::string folder = rel.substr(0, rel.find('/'));
+    try {
+      if (folder == "scenes") {
+        world->CheckSceneFile(f);
+      } else if (folder == "templates") {
+        std::string name = rel.substr(std::string("templates/").size());
+        name = name.substr(0, name.size() - 5);
+        world->CheckTemplate(name);
+      } else {
+        nlohmann::json doc = ContentStore::LoadJson(f);
+        if (auto it = Checks().find(folder); it != Checks().end()) it->second(*world, f, doc);
+      }
+    } catch (const ContentError& e) {
+      std::string msg = e.what();
+      problems.push_back(msg);
+    }
+  }
+  return problems;
+}
+
+}  // namespace bh

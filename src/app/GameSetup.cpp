@@ -1,0 +1,31 @@
+#include "app/GameSetup.h"
+
+#include "app/SubsystemRegistry.h"
+#include "platform/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/services/SqliteKeyValueStore.h"
+
+namespace bh {
+
+void RegisterAllComponents() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  RegisterEngineComponents();
+  RegisterGameComponents();
+}
+
+std::unique_ptr<World> CreateGameWorld(WorldOptions options) {
+  RegisterAllComponents();
+  auto world = std::make_unique<World>(options);
+  InstallEngineSubsystems(*world);
+  const auto& dir = world->options().dataDir;
+  world->services().Set<IKeyValueStore>(
+      std::make_shared<SqliteKeyValueStore>(dir.empty() ? std::filesystem::path(":memory:") : dir / "prefs.sqlite"));
+  InstallGameServices(*world);
+  return world;
+}
+
+void PrepareDirectSceneRun(World& world) { PrepareGameForDirectRun(world); }
+
+}  // namespace bh

@@ -1,0 +1,17 @@
+#pragma once
+// Everything a run of the game needs before its first scene: component types, engine
+// subsystems and the embedded platform services.
+#include <memory>
+
+#include "platform/core/World.h"
+
+namespace bh {
+
+/// Registers every component type of the engine and the game (idempotent).
+void RegisterAllComponents();
+/// A world with the engine subsystems and the default embedded services under options.dataDir.
+std::unique_ptr<World> CreateGameWorld(WorldOptions options);
+/// What a direct stage run needs before its scene loads (the long-lived singletons).
+void PrepareDirectSceneRun(World& world);
+
+}  // namespace bh

@@ -1,0 +1,109 @@
+#include "app/HeadlessRunner.h"
+
+#include <cstdio>
+#include <iostream>
+
+#include "app/GameSetup.h"
+#include "app/InputScript.h"
+#include "app/Snapshot.h"
+#include "platform/core/ContentError.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/services/FileSystem.h"
+
+namespace bh {
+
+namespace {
+long long ParseInt(const std::string& flag, const std::string& v, long long min) {
+  try {
+    std::size_t used = 0;
+    long long n = std::stoll(v, &used);
+    if (used == v.size() && n >= min) return n;
+  } catch (...) {
+  }
+  throw UsageError{flag + " expects a whole number >= " + std::to_string(min) + ", got \"" + v + "\""};
+}
+}  // namespace
+
+RunOptions ParseRunOptions(const CommandLine& cl) {
+  RunOptions o;
+  if (auto v = cl.Value("--scene")) o.scene = *v;
+  if (auto v = cl.Value("--frames")) o.frames = ParseInt("--frames", *v, 0);
+  if (auto v = cl.Value("--dt")) {
+    try {
+      std::size_t used = 0;
+      o.dt = std::stof(*v, &used);
+      if (used != v->size() || !(o.dt > 0.0f)) throw 0;
+    } catch (...) {
+      throw UsageError{"--dt expects seconds > 0, got \"" + *v + "\""};
+    }
+  }
+  if (auto v = cl.Value("--seed")) o.seed = static_cast<std::uint64_t>(ParseInt("--seed", *v, 0));
+  if (auto v = cl.Value("--screen")) {
+    auto x = v->find('x');
+    if (x == std::string::npos) throw UsageError{"--screen expects WxH, got \"" + *v + "\""};
+    o.screenWidth = static_cast<int>(ParseInt("--screen", v->substr(0, x), 1));
+    o.screenHeight = static_cast<int>(ParseInt("--screen", v->substr(x + 1), 1));
+  }
+  if (auto v = cl.Value("--input")) o.inputFile = *v;
+  if (auto v = cl.Value("--record")) o.recordFile = *v;
+  if (auto v = cl.Value("--dump")) o.dumpFile = *v;
+  if (auto v = cl.Value("--data-dir")) o.dataDir = *v;
+  else o.dataDir = DefaultDataDir();
+  return o;
+}
+
+int RunHeadless(const RunOptions& o) {
+  if (o.scene.empty()) {
+    std::fprintf(stderr, "brindlehop: --scene NAME_OR_PATH is required\n");
+    return 2;
+  }
+  InputScript script;
+  try {
+    if (!o.inputFile.empty()) script = InputScript::Load(o.inputFile);
+  } catch (const ContentError& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+    return 2;
+  }
+
+  WorldOptions wo;
+  wo.dataDir = o.dataDir;
+  wo.seed = o.seed;
+  wo.screenWidth = o.screenWidth;
+  wo.screenHeight = o.screenHeight;
+  auto world = CreateGameWorld(wo);
+  try {
+    PrepareDirectSceneRun(*world);
+    world->LoadSceneNow(o.scene);
+  } catch (const ContentError& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+    return 2;
+  }
+
+  InputRecorder recorder;
+  std::vector<Touch> previous;
+  for (long long f = 0; f < o.frames; ++f) {
+    std::vector<Touch> touches = script.TouchesFor(f, previous);
+    recorder.Add(f, touches);
+    world->input().SetFrameTouches(touches);
+    world->Step(o.dt);
+    previous = std::move(touches);
+    if (o.afterFrame) o.afterFrame(*world, f);
+  }
+
+  if (!o.recordFile.empty() && !WriteFileAtomic(o.recordFile, recorder.ToText())) {
+    std::fprintf(stderr, "brindlehop: cannot write the recording to %s\n", o.recordFile.c_str());
+    return 1;
+  }
+  const std::string dump = SnapshotWorld(*world).dump(1) + "\n";
+  if (o.dumpFile == "-") {
+    std::fwrite(dump.data(), 1, dump.size(), stdout);
+    std::fflush(stdout);
+  } else if (!WriteFileAtomic(o.dumpFile, dump)) {
+    std::fprintf(stderr, "brindlehop: cannot write the dump to %s\n", o.dumpFile.c_str());
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace bh

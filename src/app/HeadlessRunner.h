@@ -1,0 +1,36 @@
+#pragma once
+// brindlehop --headless --scene NAME_OR_PATH [--frames N] [--dt S] [--seed N] [--screen WxH]
+//            [--input FILE] [--record FILE] [--dump FILE|-] [--data-dir DIR]
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "app/CommandLine.h"
+
+namespace bh {
+
+class World;
+
+struct RunOptions {
+  std::string scene;
+  long long frames = 1;
+  float dt = 1.0f / 60.0f;
+  std::uint64_t seed = 1;
+  int screenWidth = 1080;
+  int screenHeight = 1920;
+  std::string inputFile;
+  std::string recordFile;
+  std::string dumpFile = "-";
+  std::filesystem::path dataDir;
+  /// Called after each frame (screenshots, replays hook in here).
+  std::function<void(World&, long long frame)> afterFrame;
+};
+
+/// Reads the runner's options; throws UsageError.
+RunOptions ParseRunOptions(const CommandLine& cl);
+/// Runs a scene headless and writes the dump. Returns the process exit code (0, or 2 for a
+/// content or input problem, reported as one line on stderr).
+int RunHeadless(const RunOptions& options);
+
+}  // namespace bh

@@ -1,0 +1,80 @@
+#include "app/InputScript.h"
+
+#include "platform/core/ContentError.h"
+#include "platform/core/ContentStore.h"
+
+namespace bh {
+
+InputScript InputScript::Parse(const nlohmann::json& j, const std::string& file) {
+  InputScript s;
+  if (!j.is_array()) throw ContentError(file, "/", "an input script is a JSON array");
+  for (std::size_t i = 0; i < j.size(); ++i) {
+    const std::string at = "/" + std::to_string(i);
+    const auto& e = j[i];
+    if (!e.is_object()) throw ContentError(file, at, "expected {\"frame\": k, \"touches\": [...]}");
+    for (auto it = e.begin(); it != e.end(); ++it)
+      if (it.key() != "frame" && it.key() != "touches") throw ContentError(file, at + "/" + it.key(), "unknown key");
+    if (!e.contains("frame") || !e["frame"].is_number_integer() || e["frame"].get<long long>() < 0)
+      throw ContentError(file, at + "/frame", "expected a frame number >= 0");
+    if (!e.contains("touches") || !e["touches"].is_array())
+      throw ContentError(file, at + "/touches", "expected a list of touches");
+    std::vector<Touch> touches;
+    for (std::size_t k = 0; k < e["touches"].size(); ++k) {
+      const auto& t = e["touches"][k];
+      const std::string tat = at + "/touches/" + std::to_string(k);
+      if (!t.is_object()) throw ContentError(file, tat, "expected a touch object");
+      for (auto it = t.begin(); it != t.end(); ++it)
+        if (it.key() != "id" && it.key() != "phase" && it.key() != "x" && it.key() != "y")
+          throw ContentError(file, tat + "/" + it.key(), "unknown key");
+      Touch touch;
+      if (!t.contains("id") || !t["id"].is_number_integer()) throw ContentError(file, tat + "/id", "expected a finger id");
+      touch.fingerId = t["id"].get<int>();
+      if (!t.contains("phase") || !t["phase"].is_string() || !ParseTouchPhase(t["phase"].get<std::string>(), touch.phase))
+        throw ContentError(file, tat + "/phase", "expected began, moved, stationary, ended or canceled");
+      if (!t.contains("x") || !t["x"].is_number()) throw ContentError(file, tat + "/x", "expected a number");
+      if (!t.contains("y") || !t["y"].is_number()) throw ContentError(file, tat + "/y", "expected a number");
+      touch.position = {t["x"].get<float>(), t["y"].get<float>()};
+      for (auto& other : touches)
+        if (other.fingerId == touch.fingerId) throw ContentError(file, tat + "/id", "finger listed twice in one frame");
+      touches.push_back(touch);
+    }
+    const long long frame = e["frame"].get<long long>();
+    if (s.frames_.count(frame)) throw ContentError(file, at + "/frame", "frame listed twice");
+    s.frames_[frame] = std::move(touches);
+  }
+  return s;
+}
+
+InputScript InputScript::Load(const std::string& file) { return Parse(ContentStore::LoadJson(file), file); }
+
+std::vector<Touch> InputScript::TouchesFor(long long frame, const std::vector<Touch>& previous) const {
+  if (auto it = frames_.find(frame); it != frames_.end()) return it->second;
+  std::vector<Touch> held;
+  for (const Touch& t : previous)
+    if (t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled) {
+      Touch s = t;
+      s.phase = TouchPhase::Stationary;
+      held.push_back(s);
+    }
+  return held;
+}
+
+void InputRecorder::Add(long long frame, const std::vector<Touch>& touches) {
+  if (touches.empty()) return;
+  nlohmann::json list = nlohmann::json::array();
+  for (const Touch& t : touches)
+    list.push_back({{"id", t.fingerId}, {"phase", std::string(TouchPhaseName(t.phase))}, {"x", t.position.x}, {"y", t.position.y}});
+  entries_.push_back({{"frame", frame}, {"touches", std::move(list)}});
+}
+
+std::string InputRecorder::ToText() const {
+  std::string out = "[\n";
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    out += "  " + entries_[i].dump();
+    out += i + 1 < entries_.size() ? ",\n" : "\n";
+  }
+  out += "]\n";
+  return out;
+}
+
+}  // namespace bh

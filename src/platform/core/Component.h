@@ -1,0 +1,79 @@
+#pragma once
+// Base of every component: lifecycle hooks, contact hooks, step sequences.
+#include <nlohmann/json_fwd.hpp>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Object.h"
+#include "platform/core/fwd.h"
+
+namespace bh {
+
+class Component : public Object {
+ public:
+  Component() = default;
+  ~Component() override;
+
+  [[nodiscard]] GameObject& gameObject() const noexcept { return *owner_; }
+  [[nodiscard]] Transform& transform() const;
+  [[nodiscard]] World& world() const;
+  [[nodiscard]] const TypeInfo* typeInfo() const noexcept { return type_; }
+  /// The registered type name ("TateMain"), or "?" for unregistered types.
+  [[nodiscard]] std::string_view TypeName() const;
+
+  [[nodiscard]] bool enabled() const noexcept { return enabled_; }
+  /// Sends OnEnable/OnDisable when the component is on a live, active object.
+  void SetEnabled(bool e);
+  [[nodiscard]] bool isActiveAndEnabled() const;
+
+  template <class T> [[nodiscard]] T* GetComponent() const;
+
+  // Lifecycle, in this order for an object that becomes live.
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void FixedUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+
+  // Contacts, dispatched after the physics step (never inside it).
+  virtual void OnTriggerEnter2D(Collider2D& /*other*/) {}
+  virtual void OnTriggerStay2D(Collider2D& /*other*/) {}
+  virtual void OnTriggerExit2D(Collider2D& /*other*/) {}
+  virtual void OnCollisionEnter2D(const Collision2D& /*c*/) {}
+  virtual void OnCollisionStay2D(const Collision2D& /*c*/) {}
+  virtual void OnCollisionExit2D(const Collision2D& /*c*/) {}
+
+  /// Extra state for the runner's dump beyond the reflected fields.
+  virtual void DumpExtra(nlohmann::json& /*out*/) const {}
+
+  /// Starts a step sequence owned by this component's object: it stops when the object is
+  /// destroyed or deactivated, not when only this component is disabled.
+  void StartSequence(Sequence&& seq);
+  /// Stops every sequence this component started.
+  void StopAllSequences();
+
+ private:
+  friend class GameObject;
+  friend class World;
+  friend class TypeRegistry;
+  GameObject* owner_ = nullptr;
+  const TypeInfo* type_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool enabledSent_ = false;  // OnEnable delivered and not yet balanced by OnDisable
+};
+
+}  // namespace bh
+
+#include "platform/core/GameObject.h"
+
+namespace bh {
+template <class T>
+T* Component::GetComponent() const {
+  return owner_->GetComponent<T>();
+}
+}  // namespace bh

@@ -1,0 +1,103 @@
+#include "platform/core/ContentStore.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "platform/core/ContentError.h"
+
+namespace bh {
+
+namespace fs = std::filesystem;
+
+ContentStore::ContentStore(fs::path root) : root_(std::move(root)) {}
+
+fs::path ContentStore::DefaultRoot() {
+  if (const char* env = std::getenv("BRINDLEHOP_CONTENT"); env && *env) return env;
+  std::error_code ec;
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    for (fs::path dir = exe.parent_path(); !dir.empty() && dir != dir.root_path(); dir = dir.parent_path()) {
+      if (fs::exists(dir / "content" / "scenes", ec)) return dir / "content";
+    }
+  }
+  return BH_SOURCE_CONTENT_DIR;
+}
+
+std::string ContentStore::Relative(const fs::path& p) const {
+  std::error_code ec;
+  fs::path rel = fs::relative(p, root_, ec);
+  if (ec || rel.empty() || rel.native().starts_with("..")) return p.string();
+  return "content/" + rel.generic_string();
+}
+
+fs::path ContentStore::ResolveScene(const std::string& nameOrPath) const {
+  std::error_code ec;
+  const bool looksLikePath = nameOrPath.find('/') != std::string::npos || nameOrPath.ends_with(".json");
+  if (looksLikePath) {
+    if (fs::is_regular_file(nameOrPath, ec)) return fs::path(nameOrPath);
+    throw ContentError(nameOrPath, "/", "no such scene file");
+  }
+  fs::path p = root_ / "scenes" / (nameOrPath + ".json");
+  if (fs::is_regular_file(p, ec)) return p;
+  throw ContentError(nameOrPath, "/", "unknown scene (looked for " + Relative(p) + ")");
+}
+
+namespace {
+std::string LineColumn(const std::string& text, std::size_t byte) {
+  std::size_t line = 1, col = 1;
+  for (std::size_t i = 0; i + 1 < byte && i < text.size(); ++i) {
+    if (text[i] == '\n') {
+      ++line;
+      col = 1;
+    } else {
+      ++col;
+    }
+  }
+  return "line " + std::to_string(line) + ", column " + std::to_string(col);
+}
+}  // namespace
+
+nlohmann::json ContentStore::LoadJson(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw ContentError(file.string(), "/", "cannot read the file");
+  std::stringstream ss;
+  ss << in.rdbuf();
+  const std::string text = ss.str();
+  try {
+    return nlohmann::json::parse(text);
+  } catch (const nlohmann::json::parse_error& e) {
+    std::string what = e.what();
+    auto pos = what.find("syntax error");
+    throw ContentError(file.string(), LineColumn(text, e.byte),
+                       pos == std::string::npos ? what : what.substr(pos));
+  }
+}
+
+std::shared_ptr<const Template> ContentStore::GetTemplate(const std::string& name) {
+  if (auto it = templates_.find(name); it != templates_.end()) return it->second;
+  if (name.empty() || name.find("..") != std::string::npos || name.front() == '/')
+    throw ContentError(name, "/", "invalid template name");
+  fs::path p = root_ / "templates" / (name + ".json");
+  std::error_code ec;
+  if (!fs::is_regular_file(p, ec)) throw ContentError(Relative(p), "/", "unknown template \"" + name + "\"");
+  nlohmann::json j = LoadJson(p);
+  if (!j.is_object() || !j.contains("root") || !j["root"].is_object())
+    throw ContentError(Relative(p), "/root", "a template needs a \"root\" object");
+  auto t = std::make_shared<const Template>(name, Relative(p), j["root"]);
+  templates_[name] = t;
+  return t;
+}
+
+fs::path ContentStore::FindResource(const std::string& path, const std::string& ext) const {
+  if (path.empty() || path.find("..") != std::string::npos) return {};
+  std::error_code ec;
+  fs::path p = root_ / path;
+  if (fs::is_regular_file(p, ec)) return p;
+  if (!ext.empty() && fs::is_regular_file(p.string() + ext, ec)) return p.string() + ext;
+  return {};
+}
+
+}  // namespace bh

@@ -1,0 +1,743 @@
+// The frame loop. Update lists are flat vectors in hierarchy order, rebuilt only when the
+// tree changes, so a frame costs one pass per phase. Everything that changes the tree
+// mid-phase (destroys, scene loads) is deferred to the end of the frame; objects created
+// mid-phase join the lists at the next phase.
+#include "platform/core/World.h"
+
+#include <algorithm>
+#include <set>
+
+#include "platform/core/Component.h"
+#include "platform/core/Log.h"
+
+namespace bh {
+
+namespace {
+World* g_current = nullptr;
+
+template <class Fn>
+void Guarded(Component* c, const char* hook, Fn&& fn) {
+  try {
+    fn();
+  } catch (const std::exception& e) {
+    Log::Write(LogLevel::Exception, std::string(c->TypeName()) + "." + hook + " on \"" + c->gameObject().Path() +
+                                        "\": " + e.what());
+  }
+}
+}  // namespace
+
+World::World(WorldOptions options)
+    : options_(std::move(options)), content_(options_.contentRoot), random_(options_.seed) {
+  previous_ = g_current;
+  g_current = this;
+}
+
+World::~World() {
+  World* prev = g_current;
+  g_current = this;  // components may still reach their world while they are torn down
+  for (auto it = scenes_.rbegin(); it != scenes_.rend(); ++it) {
+    Scene& s = **it;
+    while (!s.roots_.empty()) DestroyNow(s.roots_.back().get());
+  }
+  sequences_.clear();
+  scenes_.clear();
+  subsystems_.clear();
+  g_current = (prev == this) ? previous_ : prev;
+}
+
+World& World::Current() {
+  if (!g_current) {
+    Log::Error("no world is running");
+    std::abort();
+  }
+  return *g_current;
+}
+World* World::CurrentOrNull() noexcept { return g_current; }
+
+// ---------------------------------------------------------------- frame loop
+
+void World::Step(float dt) {
+  g_current = this;
+  stepping_ = true;
+  if (!(dt >= 0.0f)) dt = 0.0f;
+  time_.unscaledDeltaTime = dt;
+  dt = std::min(dt, TimeState::MAX_DELTA);
+  time_.frameDelta = dt;
+  time_.deltaTime = dt;
+  time_.realtimeSinceStartup += time_.unscaledDeltaTime;
+  time_.time += dt;
+
+  // 1. Input was set by the backend; routing subsystems see it first.
+  for (auto& s : subsystems_) s->OnInput(*this);
+
+  // 2. Fixed steps catch the physics clock up with the game clock.
+  RunStarts();
+  while (time_.fixedTime + TimeState::FIXED_DELTA <= time_.time + 1e-9) {
+    time_.inFixedStep = true;
+    time_.deltaTime = TimeState::FIXED_DELTA;
+    RunPhase(&Component::FixedUpdate);
+    for (auto& s : subsystems_) s->OnFixedStep(*this);
+    time_.fixedTime += TimeState::FIXED_DELTA;
+    time_.inFixedStep = false;
+    time_.deltaTime = dt;
+  }
+
+  // 3. Start, then Update.
+  RunStarts();
+  RunPhase(&Component::Update);
+
+  // 4. Step sequences and answers of services.
+  TickSequences();
+  DrainPosted();
+
+  // 5. Animators.
+  for (auto& s : subsystems_) s->OnAnimate(*this);
+
+  // 6. LateUpdate; destroys and loads take effect.
+  RunPhase(&Component::LateUpdate);
+  ProcessDestroys();
+  ProcessLoads();
+  for (auto& s : subsystems_) s->OnEndOfFrame(*this);
+
+  // 7. Render.
+  for (auto& s : subsystems_) s->OnRender(*this);
+  ++time_.frameCount;
+  stepping_ = false;
+}
+
+void World::RebuildOrder() {
+  order_.clear();
+  std::vector<GameObject*> stack;
+  for (auto& scene : scenes_) {
+    for (auto it = scene->roots_.rbegin(); it != scene->roots_.rend(); ++it) stack.push_back(it->get());
+    while (!stack.empty()) {
+      GameObject* g = stack.back();
+      stack.pop_back();
+      if (!g->activeSelf()) continue;
+      for (auto& c : g->components_) order_.push_back(c.get());
+      for (auto it = g->children_.rbegin(); it != g->children_.rend(); ++it) stack.push_back(it->get());
+    }
+  }
+  orderDirty_ = false;
+}
+
+void World::RunStarts() {
+  if (orderDirty_) RebuildOrder();
+  const std::size_t n = order_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Component* c = order_[i];
+    if (c->started_ || !c->enabledSent_ || c->IsDestroyRequested()) continue;
+    c->started_ = true;
+    Guarded(c, "Start", [c] { c->Start(); });
+  }
+}
+
+void World::RunPhase(void (Component::*hook)()) {
+  if (orderDirty_) RebuildOrder();
+  const char* name = hook == &Component::Update ? "Update" : (hook == &Component::FixedUpdate ? "FixedUpdate" : "LateUpdate");
+  const std::size_t n = order_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Component* c = order_[i];
+    if (!c->started_ || !c->enabledSent_) continue;
+    Guarded(c, name, [c, hook] { (c->*hook)(); });
+  }
+}
+
+void World::ForEachComponent(const std::function<void(Component&)>& fn) {
+  if (orderDirty_) RebuildOrder();
+  auto copy = order_;
+  for (Component* c : copy) fn(*c);
+}
+
+void World::Activate(GameObject& root) {
+  if (!root.world_) return;
+  std::vector<GameObject*> stack{&root};
+  while (!stack.empty()) {
+    GameObject* g = stack.back();
+    stack.pop_back();
+    if (!g->activeInHierarchy()) continue;
+    for (std::size_t i = 0; i < g->components_.size(); ++i) {
+      Component* c = g->components_[i].get();
+      if (!c->awoken_) {
+        c->awoken_ = true;
+        Guarded(c, "Awake", [c] { c->Awake(); });
+      }
+      if (c->enabled_ && !c->enabledSent_ && g->activeInHierarchy()) {
+        c->enabledSent_ = true;
+        Guarded(c, "OnEnable", [c] { c->OnEnable(); });
+      }
+    }
+    for (std::size_t i = g->children_.size(); i-- > 0;) stack.push_back(g->children_[i].get());
+  }
+  orderDirty_ = true;
+}
+
+// ---------------------------------------------------------------- sequences and posts
+
+void World::AddSequence(Component& owner, Sequence&& s) {
+  auto e = std::make_unique<SequenceEntry>(SequenceEntry{Ref<Component>(&owner), std::move(s)});
+  // Runs until its first wait at once.
+  if (!e->seq.Tick(time_.time)) return;
+  sequences_.push_back(std::move(e));
+}
+
+void World::StopSequences(const Component& owner) {
+  for (auto& e : sequences_)
+    if (e->owner.get() == &owner) e->stopped = true;
+}
+
+void World::StopSequencesOfInactive() {
+  for (auto& e : sequences_) {
+    Component* c = e->owner.get();
+    if (!c || !c->gameObject().activeInHierarchy()) e->stopped = true;
+  }
+}
+
+void World::TickSequences() {
+  const std::size_t n = sequences_.size();  // sequences started now wait for the next frame
+  for (std::size_t i = 0; i < n; ++i) {
+    SequenceEntry& e = *sequences_[i];
+    if (e.stopped) continue;
+    Component* c = e.owner.get();
+    if (!c || c->IsDestroyRequested() || !c->gameObject().activeInHierarchy()) {
+      e.stopped = true;
+      continue;
+    }
+    if (!e.seq.Tick(time_.time)) e.stopped = true;
+  }
+  std::erase_if(sequences_, [](const std::unique_ptr<SequenceEntry>& e) { return e->stopped; });
+}
+
+void World::Post(std::function<void()> fn, float delaySeconds) {
+  posted_.push_back(Posted{time_.time + std::max(0.0f, delaySeconds), time_.frameCount + 1, postSeq_++, std::move(fn)});
+}
+
+void World::DrainPosted() {
+  std::vector<Posted> due;
+  auto it = std::stable_partition(posted_.begin(), posted_.end(), [&](const Posted& p) {
+    return !(p.due <= time_.time + 1e-9 && p.frame <= time_.frameCount);
+  });
+  std::move(it, posted_.end(), std::back_inserter(due));
+  posted_.erase(it, posted_.end());
+  std::sort(due.begin(), due.end(), [](const Posted& a, const Posted& b) {
+    return a.due != b.due ? a.due < b.due : a.seq < b.seq;
+  });
+  for (auto& p : due) {
+    try {
+      p.fn();
+    } catch (const std::exception& e) {
+      Log::Write(LogLevel::Exception, std::string("main-loop callback failed: ") + e.what());
+    }
+  }
+}
+
+// ---------------------------------------------------------------- objects
+
+GameObject* World::Attach(std::unique_ptr<GameObject> obj, GameObject* parent) {
+  GameObject* raw = obj.get();
+  if (parent && parent->world_ == this) {
+    raw->parent_ = parent;
+    parent->children_.push_back(std::move(obj));
+    raw->SetSceneRecursive(parent->scene_, this);
+  } else {
+    if (!active_) {
+      scenes_.push_back(std::make_unique<Scene>("Untitled"));
+      active_ = scenes_.back().get();
+    }
+    raw->parent_ = nullptr;
+    active_->roots_.push_back(std::move(obj));
+    raw->SetSceneRecursive(active_, this);
+  }
+  orderDirty_ = true;
+  return raw;
+}
+
+GameObject& World::CreateObject(const std::string& name, GameObject* parent) {
+  return *Attach(std::make_unique<GameObject>(name), parent);
+}
+
+TemplateRef World::LoadTemplate(const std::string& name) {
+  TemplateRef r;
+  r.name = name;
+  r.tmpl = content_.GetTemplate(name);
+  return r;
+}
+
+GameObject* World::Instantiate(const TemplateRef& t, const Vec3& position, const Vec3& euler, GameObject* parent) {
+  if (!t.tmpl) {
+    Log::Error("Instantiate: empty template" + (t.name.empty() ? std::string() : " \"" + t.name + "\""));
+    return nullptr;
+  }
+  return Instantiate(*t.tmpl, position, euler, parent);
+}
+
+std::unique_ptr<GameObject> World::BuildTemplateTree(const Template& t) {
+  std::vector<std::function<void()>> deferred;
+  LoadContext ctx;
+  ctx.file = t.file();
+  ctx.pointer = "/root";
+  ctx.world = this;
+  ctx.deferred = &deferred;
+  ctx.loadTemplate = [this](const std::string& n) { return content_.GetTemplate(n); };
+  GameObject* rootPtr = nullptr;
+  ctx.resolve = [&rootPtr](std::string_view path) -> GameObject* {
+    if (!rootPtr) return nullptr;
+    if (path.empty() || path == ".") return rootPtr;
+    Transform* tr = rootPtr->transform().Find(path);
+    return tr ? &tr->gameObject() : nullptr;
+  };
+  auto tree = BuildTree(t.root(), ctx, t.name());
+  rootPtr = tree.get();
+  for (auto& fn : deferred) fn();
+  return tree;
+}
+
+GameObject* World::Instantiate(const Template& t, const Vec3& position, const Vec3& euler, GameObject* parent) {
+  std::unique_ptr<GameObject> tree;
+  try {
+    tree = BuildTemplateTree(t);
+  } catch (const ContentError& e) {
+    Log::Error(std::string("Instantiate failed: ") + e.what());
+    return nullptr;
+  }
+  GameObject* raw = Attach(std::move(tree), parent);
+  raw->transform().SetPosition(position);
+  raw->transform().SetEulerAngles(euler);
+  Activate(*raw);
+  return raw;
+}
+
+void World::Destroy(GameObject* obj, float delay) {
+  if (!obj) return;
+  if (delay > 0.0f) {
+    delayed_.push_back(DelayedDestroy{time_.time + delay, Ref<GameObject>(obj)});
+    return;
+  }
+  if (obj->destroyRequested_) return;
+  obj->destroyRequested_ = true;
+  destroyQueue_.push_back(Ref<GameObject>(obj));
+}
+
+void World::Destroy(Component* c) {
+  if (!c || c->destroyRequested_) return;
+  c->destroyRequested_ = true;
+  componentDestroyQueue_.push_back(Ref<Component>(c));
+}
+
+void World::ProcessDestroys() {
+  for (auto it = delayed_.begin(); it != delayed_.end();) {
+    if (it->due <= time_.time + 1e-9) {
+      if (GameObject* g = it->obj.get()) Destroy(g);
+      it = delayed_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  // OnDestroy may destroy more; keep going until nothing is queued.
+  while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
+    auto comps = std::move(componentDestroyQueue_);
+    componentDestroyQueue_.clear();
+    for (auto& r : comps)
+      if (Component* c = r.get()) DestroyComponentNow(c);
+    auto objs = std::move(destroyQueue_);
+    destroyQueue_.clear();
+    for (auto& r : objs)
+      if (GameObject* g = r.get()) DestroyNow(g);
+  }
+}
+
+void World::DestroyComponentNow(Component* c) {
+  GameObject& g = c->gameObject();
+  if (c->enabledSent_) {
+    c->enabledSent_ = false;
+    Guarded(c, "OnDisable", [c] { c->OnDisable(); });
+  }
+  if (c->awoken_) Guarded(c, "OnDestroy", [c] { c->OnDestroy(); });
+  StopSequences(*c);
+  auto& list = g.components_;
+  for (auto it = list.begin(); it != list.end(); ++it)
+    if (it->get() == c) {
+      list.erase(it);
+      break;
+    }
+  orderDirty_ = true;
+}
+
+void World::DestroyNow(GameObject* obj) {
+  // Hooks first, for the whole subtree, while everything still exists.
+  std::vector<GameObject*> all;
+  std::vector<GameObject*> stack{obj};
+  while (!stack.empty()) {
+    GameObject* g = stack.back();
+    stack.pop_back();
+    all.push_back(g);
+    for (auto it = g->children_.rbegin(); it != g->children_.rend(); ++it) stack.push_back(it->get());
+  }
+  for (GameObject* g : all)
+    for (std::size_t i = 0; i < g->components_.size(); ++i) {
+      Component* c = g->components_[i].get();
+      if (c->enabledSent_) {
+        c->enabledSent_ = false;
+        Guarded(c, "OnDisable", [c] { c->OnDisable(); });
+      }
+    }
+  for (GameObject* g : all)
+    for (std::size_t i = 0; i < g->components_.size(); ++i) {
+      Component* c = g->components_[i].get();
+      if (c->awoken_) Guarded(c, "OnDestroy", [c] { c->OnDestroy(); });
+      c->destroyRequested_ = true;
+    }
+  for (auto& e : sequences_) {
+    Component* c = e->owner.get();
+    if (c && std::find(all.begin(), all.end(), &c->gameObject()) != all.end()) e->stopped = true;
+  }
+  auto& list = obj->parent_ ? obj->parent_->children_ : obj->scene_->roots_;
+  for (auto it = list.begin(); it != list.end(); ++it)
+    if (it->get() == obj) {
+      std::unique_ptr<GameObject> dead = std::move(*it);
+      list.erase(it);
+      dead.reset();
+      break;
+    }
+  orderDirty_ = true;
+}
+
+void World::DontDestroyOnLoad(GameObject& obj) {
+  GameObject* root = &obj;
+  while (root->parent_) root = root->parent_;
+  if (root->scene_ == keepAlive_ && keepAlive_) return;
+  Scene& keep = KeepAliveScene();
+  auto& list = root->scene_->roots_;
+  for (auto it = list.begin(); it != list.end(); ++it)
+    if (it->get() == root) {
+      keep.roots_.push_back(std::move(*it));
+      list.erase(it);
+      break;
+    }
+  root->SetSceneRecursive(&keep, this);
+  orderDirty_ = true;
+}
+
+Scene& World::KeepAliveScene() {
+  if (!keepAlive_) {
+    scenes_.insert(scenes_.begin(), std::make_unique<Scene>("DontDestroyOnLoad"));
+    keepAlive_ = scenes_.front().get();
+  }
+  return *keepAlive_;
+}
+
+void World::ForEachObject(const std::function<void(GameObject&)>& fn) const {
+  std::vector<GameObject*> stack;
+  for (auto& scene : scenes_) {
+    for (auto it = scene->roots_.rbegin(); it != scene->roots_.rend(); ++it) stack.push_back(it->get());
+    while (!stack.empty()) {
+      GameObject* g = stack.back();
+      stack.pop_back();
+      fn(*g);
+      for (auto it = g->children_.rbegin(); it != g->children_.rend(); ++it) stack.push_back(it->get());
+    }
+  }
+}
+
+GameObject* World::Find(std::string_view nameOrPath) const {
+  if (nameOrPath.find('/') != std::string_view::npos) {
+    for (auto& s : scenes_)
+      if (GameObject* g = s->FindPath(nameOrPath); g && g->activeInHierarchy()) return g;
+    return nullptr;
+  }
+  GameObject* found = nullptr;
+  ForEachObject([&](GameObject& g) {
+    if (!found && g.name() == nameOrPath && g.activeInHierarchy()) found = &g;
+  });
+  return found;
+}
+
+GameObject* World::FindWithTag(std::string_view tag) const {
+  GameObject* found = nullptr;
+  ForEachObject([&](GameObject& g) {
+    if (!found && g.tag() == tag && g.activeInHierarchy()) found = &g;
+  });
+  return found;
+}
+
+std::vector<GameObject*> World::FindGameObjectsWithTag(std::string_view tag) const {
+  std::vector<GameObject*> out;
+  ForEachObject([&](GameObject& g) {
+    if (g.tag() == tag && g.activeInHierarchy()) out.push_back(&g);
+  });
+  return out;
+}
+
+// ---------------------------------------------------------------- scenes
+
+std::vector<Scene*> World::scenes() const {
+  std::vector<Scene*> v;
+  for (auto& s : scenes_) v.push_back(s.get());
+  return v;
+}
+
+Scene* World::GetSceneByName(std::string_view name) const {
+  for (auto& s : scenes_)
+    if (s->name() == name) return s.get();
+  return nullptr;
+}
+
+bool World::SetActiveScene(Scene* s) {
+  for (auto& sc : scenes_)
+    if (sc.get() == s && s != keepAlive_) {
+      active_ = s;
+      return true;
+    }
+  return false;
+}
+
+std::shared_ptr<AsyncOperation> World::LoadSceneAsync(const std::string& nameOrPath, LoadSceneMode mode) {
+  auto op = std::make_shared<AsyncOperation>();
+  loads_.push_back(PendingLoad{nameOrPath, mode, op, false});
+  return op;
+}
+
+std::shared_ptr<AsyncOperation> World::UnloadSceneAsync(const std::string& name) {
+  auto op = std::make_shared<AsyncOperation>();
+  loads_.push_back(PendingLoad{name, LoadSceneMode::Additive, op, true});
+  return op;
+}
+
+void World::ProcessLoads() {
+  auto loads = std::move(loads_);
+  loads_.clear();
+  for (auto& l : loads) {
+    if (l.unload) {
+      Scene* s = GetSceneByName(l.name);
+      if (!s || s == keepAlive_) {
+        Log::Error("cannot unload scene \"" + l.name + "\": it is not loaded");
+        l.op->Complete("scene not loaded");
+        continue;
+      }
+      UnloadScene(s);
+      l.op->Complete();
+      continue;
+    }
+    try {
+      LoadSceneNow(l.name, l.mode);
+      l.op->Complete();
+    } catch (const ContentError& e) {
+      Log::Error(std::string("scene load failed: ") + e.what());
+      l.op->Complete(e.what());
+    }
+  }
+}
+
+void World::UnloadScene(Scene* s) {
+  while (!s->roots_.empty()) DestroyNow(s->roots_.back().get());
+  s->loaded_ = false;
+  for (auto it = scenes_.begin(); it != scenes_.end(); ++it)
+    if (it->get() == s) {
+      scenes_.erase(it);
+      break;
+    }
+  if (active_ == s) {
+    active_ = nullptr;
+    for (auto& sc : scenes_)
+      if (sc.get() != keepAlive_) active_ = sc.get();
+  }
+  orderDirty_ = true;
+}
+
+World::ParsedScene World::ParseScene(const std::filesystem::path& file) {
+  ParsedScene out;
+  const std::string shown = content_.Relative(file);
+  out.file = file.string();
+  nlohmann::json doc = ContentStore::LoadJson(file);
+  if (!doc.is_object()) throw ContentError(shown, "/", "a scene file holds a JSON object");
+  for (auto it = doc.begin(); it != doc.end(); ++it)
+    if (it.key() != "name" && it.key() != "objects" && it.key() != "settings")
+      throw ContentError(shown, "/" + it.key(), "unknown key \"" + it.key() + "\"");
+  if (!doc.contains("objects") || !doc["objects"].is_array())
+    throw ContentError(shown, "/objects", "a scene needs an \"objects\" list");
+  out.name = file.stem().string();
+  if (doc.contains("name")) {
+    if (!doc["name"].is_string()) throw ContentError(shown, "/name", "expected a text");
+    out.name = doc["name"].get<std::string>();
+  }
+  if (doc.contains("settings")) {
+    if (!doc["settings"].is_object()) throw ContentError(shown, "/settings", "expected an object");
+    out.settings = doc["settings"];
+  } else {
+    out.settings = nlohmann::json::object();
+  }
+
+  std::vector<std::unique_ptr<GameObject>>& roots = out.roots;
+  std::vector<std::function<void()>> deferred;
+  LoadContext ctx;
+  ctx.file = shown;
+  ctx.world = this;
+  ctx.deferred = &deferred;
+  ctx.loadTemplate = [this](const std::string& n) { return content_.GetTemplate(n); };
+  ctx.resolve = [&roots](std::string_view path) -> GameObject* {
+    auto slash = path.find('/');
+    std::string_view first = path.substr(0, slash);
+    for (auto& r : roots) {
+      if (r->name() != first) continue;
+      if (slash == std::string_view::npos) return r.get();
+      if (Transform* t = r->transform().Find(path.substr(slash + 1))) return &t->gameObject();
+    }
+    return nullptr;
+  };
+  const auto& objs = doc["objects"];
+  for (std::size_t i = 0; i < objs.size(); ++i) {
+    LoadContext c = ctx.At("objects").At(i);
+    roots.push_back(BuildTree(objs[i], c, "GameObject"));
+  }
+  for (auto& fn : deferred) fn();
+  return out;
+}
+
+void World::CheckSceneFile(const std::filesystem::path& file) { (void)ParseScene(file); }
+
+void World::CheckTemplate(const std::string& name) { (void)BuildTemplateTree(*content_.GetTemplate(name)); }
+
+Scene& World::LoadSceneNow(const std::string& nameOrPath, LoadSceneMode mode) {
+  // Build everything detached first; a problem anywhere leaves the world as it was.
+  ParsedScene parsed = ParseScene(content_.ResolveScene(nameOrPath));
+  if (mode == LoadSceneMode::Single) {
+    std::vector<Scene*> old;
+    for (auto& s : scenes_)
+      if (s.get() != keepAlive_) old.push_back(s.get());
+    for (Scene* s : old) UnloadScene(s);
+  }
+  auto scene = std::make_unique<Scene>(parsed.name);
+  scene->path_ = parsed.file;
+  scene->settings_ = std::move(parsed.settings);
+  Scene* raw = scene.get();
+  scenes_.push_back(std::move(scene));
+  for (auto& r : parsed.roots) {
+    r->SetSceneRecursive(raw, this);
+    raw->roots_.push_back(std::move(r));
+  }
+  if (mode == LoadSceneMode::Single || !active_) active_ = raw;
+  orderDirty_ = true;
+  for (std::size_t i = 0; i < raw->roots_.size(); ++i) Activate(*raw->roots_[i]);
+  return *raw;
+}
+
+std::unique_ptr<GameObject> World::BuildTree(const nlohmann::json& e, LoadContext& ctx, std::string_view baseName) {
+  if (!e.is_object()) ctx.Fail("an object entry is a JSON object");
+  static const std::set<std::string> keys{"name", "tag", "layer", "active", "position", "rotation",
+                                          "scale", "template", "components", "children"};
+  for (auto it = e.begin(); it != e.end(); ++it)
+    if (!keys.count(it.key())) ctx.At(it.key()).Fail("unknown key \"" + it.key() + "\"");
+
+  std::unique_ptr<GameObject> obj;
+  if (e.contains("template")) {
+    if (!e["template"].is_string()) ctx.At("template").Fail("expected a template name");
+    std::shared_ptr<const Template> t;
+    try {
+      t = ctx.loadTemplate(e["template"].get<std::string>());
+    } catch (const ContentError& err) {
+      ctx.At("template").Fail(err.what());
+    }
+    obj = BuildTemplateTree(*t);
+  } else {
+    std::string base(baseName);
+    auto slash = base.rfind('/');
+    obj = std::make_unique<GameObject>(slash == std::string::npos ? base : base.substr(slash + 1));
+  }
+
+  std::string s;
+  if (e.contains("name")) {
+    LoadValue(s, e["name"], ctx.At("name"));
+    obj->SetName(s);
+  }
+  if (e.contains("tag")) {
+    LoadValue(s, e["tag"], ctx.At("tag"));
+    obj->SetTag(s);
+  }
+  if (e.contains("layer")) {
+    int layer = 0;
+    LoadValue(layer, e["layer"], ctx.At("layer"));
+    if (layer < 0 || layer > 31) ctx.At("layer").Fail("layer must be 0..31");
+    obj->SetLayer(layer);
+  }
+  if (e.contains("active")) {
+    bool a = true;
+    LoadValue(a, e["active"], ctx.At("active"));
+    obj->active_ = a;
+  }
+  Vec3 v;
+  if (e.contains("position")) {
+    LoadValue(v, e["position"], ctx.At("position"));
+    obj->transform().SetLocalPosition(v);
+  }
+  if (e.contains("rotation")) {
+    LoadValue(v, e["rotation"], ctx.At("rotation"));
+    obj->transform().SetLocalEulerAngles(v);
+  }
+  if (e.contains("scale")) {
+    LoadValue(v, e["scale"], ctx.At("scale"));
+    obj->transform().SetLocalScale(v);
+  }
+
+  if (e.contains("components")) {
+    const auto& comps = e["components"];
+    LoadContext cl = ctx.At("components");
+    if (!comps.is_array()) cl.Fail("expected a list of components");
+    std::map<std::string, int> seen;  // n-th entry of a type overrides the n-th component of it
+    for (std::size_t i = 0; i < comps.size(); ++i) {
+      LoadContext cc = cl.At(i);
+      const auto& ce = comps[i];
+      if (!ce.is_object()) cc.Fail("a component entry is a JSON object");
+      for (auto it = ce.begin(); it != ce.end(); ++it)
+        if (it.key() != "type" && it.key() != "enabled" && it.key() != "fields")
+          cc.At(it.key()).Fail("unknown key \"" + it.key() + "\"");
+      if (!ce.contains("type") || !ce["type"].is_string()) cc.At("type").Fail("a component needs a \"type\"");
+      const std::string type = ce["type"].get<std::string>();
+      const TypeInfo* info = TypeRegistry::Get().Find(type);
+      if (!info) cc.At("type").Fail("unknown component type \"" + type + "\"");
+      Component* target = nullptr;
+      int nth = seen[type]++;
+      for (auto& existing : obj->components_)
+        if (existing->typeInfo() == info && nth-- == 0) {
+          target = existing.get();
+          break;
+        }
+      if (!target) {
+        auto c = info->create();
+        c->type_ = info;
+        target = &obj->AttachComponent(std::move(c));
+      }
+      if (ce.contains("enabled")) {
+        bool en = true;
+        LoadValue(en, ce["enabled"], cc.At("enabled"));
+        target->enabled_ = en;
+      }
+      if (ce.contains("fields")) info->LoadFields(*target, ce["fields"], cc.At("fields"));
+    }
+  }
+
+  if (e.contains("children")) {
+    const auto& ch = e["children"];
+    LoadContext cl = ctx.At("children");
+    if (!ch.is_array()) cl.Fail("expected a list of objects");
+    for (std::size_t i = 0; i < ch.size(); ++i) {
+      LoadContext c = cl.At(i);
+      auto child = BuildTree(ch[i], c, "GameObject");
+      child->parent_ = obj.get();
+      obj->children_.push_back(std::move(child));
+    }
+  }
+  return obj;
+}
+
+// ---------------------------------------------------------------- Time facade
+
+namespace Time {
+float deltaTime() { return World::Current().time().deltaTime; }
+float unscaledDeltaTime() { return World::Current().time().unscaledDeltaTime; }
+float fixedDeltaTime() { return TimeState::FIXED_DELTA; }
+float time() { return static_cast<float>(World::Current().time().time); }
+double timeAsDouble() { return World::Current().time().time; }
+long long frameCount() { return World::Current().time().frameCount; }
+}  // namespace Time
+
+}  // namespace bh

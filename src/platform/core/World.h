@@ -1,0 +1,218 @@
+#pragma once
+// The running game: scenes of objects, the frame loop, time, random, input, services and
+// the engine subsystems. One world per run (and per test).
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "platform/core/AsyncOperation.h"
+#include "platform/core/ContentStore.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Input.h"
+#include "platform/core/Random.h"
+#include "platform/core/Reflection.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Sequence.h"
+#include "platform/core/Services.h"
+#include "platform/core/Subsystem.h"
+#include "platform/core/Time.h"
+
+namespace bh {
+
+enum class LoadSceneMode { Single, Additive };
+
+struct WorldOptions {
+  std::filesystem::path contentRoot = ContentStore::DefaultRoot();
+  std::filesystem::path dataDir;  ///< where everything the game writes goes; "" = none
+  std::uint64_t seed = 1;
+  int screenWidth = 1080;
+  int screenHeight = 1920;
+};
+
+class World {
+ public:
+  explicit World(WorldOptions options = {});
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  /// The world the game code is running in (the most recently created one).
+  [[nodiscard]] static World& Current();
+  [[nodiscard]] static World* CurrentOrNull() noexcept;
+
+  /// One frame of `dt` seconds (capped), in the order of the engine's frame loop.
+  void Step(float dt);
+
+  // Scenes.
+  /// Loads at the end of this frame; the operation is done once the scene is live.
+  std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& nameOrPath, LoadSceneMode mode = LoadSceneMode::Single);
+  /// Loads at once; throws ContentError (nothing is added when the file has a problem).
+  Scene& LoadSceneNow(const std::string& nameOrPath, LoadSceneMode mode = LoadSceneMode::Single);
+  /// Parses and builds a scene file without adding it (content validation); throws ContentError.
+  void CheckSceneFile(const std::filesystem::path& file);
+  /// Builds a template's tree without adding it; throws ContentError.
+  void CheckTemplate(const std::string& name);
+  std::shared_ptr<AsyncOperation> UnloadSceneAsync(const std::string& name);
+  [[nodiscard]] Scene* GetSceneByName(std::string_view name) const;
+  [[nodiscard]] Scene* activeScene() const noexcept { return active_; }
+  bool SetActiveScene(Scene* s);
+  /// Loaded scenes in load order (the keep-alive scene of DontDestroyOnLoad first, once used).
+  [[nodiscard]] std::vector<Scene*> scenes() const;
+
+  // Objects.
+  /// A new empty object under `parent`, or a root of the active scene.
+  GameObject& CreateObject(const std::string& name, GameObject* parent = nullptr);
+  /// Builds the template's tree at a world position and rotation (Euler degrees) under a parent.
+  GameObject* Instantiate(const TemplateRef& t, const Vec3& position, const Vec3& euler = {0, 0, 0}, GameObject* parent = nullptr);
+  GameObject* Instantiate(const Template& t, const Vec3& position, const Vec3& euler = {0, 0, 0}, GameObject* parent = nullptr);
+  /// Template by name; throws ContentError when it does not exist.
+  [[nodiscard]] TemplateRef LoadTemplate(const std::string& name);
+  /// Removes the object (or component) at the end of this frame, or `delay` game seconds later.
+  void Destroy(GameObject* obj, float delay = 0.0f);
+  void Destroy(Component* c);
+  void DontDestroyOnLoad(GameObject& root);
+
+  /// Active object by name or by "a/b" path; nullptr when none.
+  [[nodiscard]] GameObject* Find(std::string_view nameOrPath) const;
+  [[nodiscard]] GameObject* FindWithTag(std::string_view tag) const;
+  [[nodiscard]] std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+  template <class T> [[nodiscard]] T* FindObjectOfType(bool includeInactive = false) const;
+  template <class T> [[nodiscard]] std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+  /// Calls fn for every object of every loaded scene in hierarchy order.
+  void ForEachObject(const std::function<void(GameObject&)>& fn) const;
+
+  // Frame services.
+  [[nodiscard]] TimeState& time() noexcept { return time_; }
+  [[nodiscard]] const TimeState& time() const noexcept { return time_; }
+  [[nodiscard]] RandomSource& random() noexcept { return random_; }
+  [[nodiscard]] Input& input() noexcept { return input_; }
+  [[nodiscard]] ServiceRegistry& services() noexcept { return services_; }
+  [[nodiscard]] ContentStore& content() noexcept { return content_; }
+  [[nodiscard]] const WorldOptions& options() const noexcept { return options_; }
+  [[nodiscard]] int screenWidth() const noexcept { return options_.screenWidth; }
+  [[nodiscard]] int screenHeight() const noexcept { return options_.screenHeight; }
+  void SetScreenSize(int w, int h) noexcept { options_.screenWidth = w; options_.screenHeight = h; }
+
+  /// Runs `fn` on the main loop `delaySeconds` of game time from now (0: this or the next
+  /// frame, never inside the caller), as the answers of hosted services arrive.
+  void Post(std::function<void()> fn, float delaySeconds = 0.0f);
+  /// Runs every posted callback that is due; the frame loop calls it after Update.
+  void DrainPosted();
+
+  // Engine subsystems.
+  template <class T>
+  T& AddSubsystem(std::unique_ptr<T> s) {
+    T& ref = *s;
+    subsystemIndex_[std::type_index(typeid(T))] = s.get();
+    subsystems_.push_back(std::move(s));
+    return ref;
+  }
+  template <class T>
+  [[nodiscard]] T* GetSubsystem() const {
+    auto it = subsystemIndex_.find(std::type_index(typeid(T)));
+    return it == subsystemIndex_.end() ? nullptr : static_cast<T*>(it->second);
+  }
+
+  // Engine internals used by objects and components.
+  void OnHierarchyChanged() noexcept { orderDirty_ = true; }
+  void AddSequence(Component& owner, Sequence&& s);
+  void StopSequences(const Component& owner);
+  void StopSequencesOfInactive();
+  /// Sends Awake/OnEnable through a tree that just became live.
+  void Activate(GameObject& root);
+  /// Calls fn for every component of every loaded scene in update order.
+  void ForEachComponent(const std::function<void(Component&)>& fn);
+  /// Builds a detached object tree from a scene-file entry (used by loading and Instantiate).
+  std::unique_ptr<GameObject> BuildTree(const nlohmann::json& entry, LoadContext& ctx, std::string_view baseName);
+  [[nodiscard]] bool isStepping() const noexcept { return stepping_; }
+
+ private:
+  struct PendingLoad {
+    std::string name;
+    LoadSceneMode mode;
+    std::shared_ptr<AsyncOperation> op;
+    bool unload = false;
+  };
+  struct Posted {
+    double due;
+    long long frame;
+    long long seq;
+    std::function<void()> fn;
+  };
+  struct DelayedDestroy {
+    double due;
+    Ref<GameObject> obj;
+  };
+  struct SequenceEntry {
+    Ref<Component> owner;
+    Sequence seq;
+    bool stopped = false;
+  };
+
+  void RebuildOrder();
+  void RunStarts();
+  void RunPhase(void (Component::*hook)());
+  void ProcessDestroys();
+  void ProcessLoads();
+  void DestroyNow(GameObject* obj);
+  void DestroyComponentNow(Component* c);
+  void TickSequences();
+  struct ParsedScene {
+    std::string name, file;
+    nlohmann::json settings;
+    std::vector<std::unique_ptr<GameObject>> roots;
+  };
+  ParsedScene ParseScene(const std::filesystem::path& file);
+  std::unique_ptr<GameObject> BuildTemplateTree(const Template& t);
+  void UnloadScene(Scene* s);
+  Scene& KeepAliveScene();
+  GameObject* Attach(std::unique_ptr<GameObject> obj, GameObject* parent);
+
+  WorldOptions options_;
+  ContentStore content_;
+  TimeState time_;
+  RandomSource random_;
+  Input input_;
+  ServiceRegistry services_;
+  std::vector<std::unique_ptr<Scene>> scenes_;
+  Scene* active_ = nullptr;
+  Scene* keepAlive_ = nullptr;
+  std::vector<std::unique_ptr<Subsystem>> subsystems_;
+  std::map<std::type_index, Subsystem*> subsystemIndex_;
+  std::vector<Component*> order_;
+  bool orderDirty_ = true;
+  std::vector<Ref<GameObject>> destroyQueue_;
+  std::vector<Ref<Component>> componentDestroyQueue_;
+  std::vector<DelayedDestroy> delayed_;
+  std::vector<PendingLoad> loads_;
+  std::vector<Posted> posted_;
+  long long postSeq_ = 0;
+  std::vector<std::unique_ptr<SequenceEntry>> sequences_;
+  bool stepping_ = false;
+  World* previous_ = nullptr;
+};
+
+template <class T>
+T* World::FindObjectOfType(bool includeInactive) const {
+  T* found = nullptr;
+  ForEachObject([&](GameObject& g) {
+    if (found || (!includeInactive && !g.activeInHierarchy())) return;
+    found = g.GetComponent<T>();
+  });
+  return found;
+}
+template <class T>
+std::vector<T*> World::FindObjectsOfType(bool includeInactive) const {
+  std::vector<T*> out;
+  ForEachObject([&](GameObject& g) {
+    if (!includeInactive && !g.activeInHierarchy()) return;
+    for (T* t : g.GetComponents<T>()) out.push_back(t);
+  });
+  return out;
+}
+
+}  // namespace bh
