@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "platform/core/Component.h"
+#include "platform/core/Log.h"
 
 namespace bh {
 
@@ -79,6 +80,27 @@ const FieldInfo* TypeInfo::FindField(std::string_view n) const {
 void TypeInfo::LoadFields(Component& c, const json& j, const LoadContext& ctx) const {
   if (!j.is_object()) ctx.Fail("expected an object of fields");
   detail::LoadFields(fields, static_cast<void*>(&c), j, ctx, name);
+}
+
+const OperationInfo* TypeInfo::FindOperation(std::string_view n) const {
+  for (auto& o : operations)
+    if (o.name == n) return &o;
+  return nullptr;
+}
+
+bool TypeInfo::Invoke(Component& c, std::string_view op, const json& arg) const {
+  const OperationInfo* o = FindOperation(op);
+  if (!o) {
+    Log::Warning(name + " has no operation \"" + std::string(op) + "\"");
+    return false;
+  }
+  try {
+    o->call(c, arg);
+  } catch (const ContentError& e) {
+    Log::Warning(name + "." + std::string(op) + ": bad argument: " + e.what());
+    return false;
+  }
+  return true;
 }
 
 json TypeInfo::DumpFields(const Component& c) const { return detail::DumpFields(fields, static_cast<const void*>(&c)); }

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include <functional>
+#include <tuple>
 #include <map>
 #include <memory>
 #include <string>
@@ -298,6 +299,13 @@ struct FieldCodec<S, std::enable_if_t<detail::HasReflect<S>::value && !std::is_b
   static json Dump(const S& v) { return detail::DumpFields(Fields(), &v); }
 };
 
+/// An operation that animation events and UI bindings call by name, with an optional
+/// int, float or text argument.
+struct OperationInfo {
+  std::string name;
+  std::function<void(Component&, const json& arg)> call;
+};
+
 /// Description of one component type.
 class TypeInfo {
  public:
@@ -305,6 +313,10 @@ class TypeInfo {
   std::type_index type{typeid(void)};
   std::function<std::unique_ptr<Component>()> create;
   std::vector<FieldInfo> fields;
+  std::vector<OperationInfo> operations;
+  [[nodiscard]] const OperationInfo* FindOperation(std::string_view n) const;
+  /// Calls an operation by name; false (and a warning) when the type has no such operation.
+  bool Invoke(Component& c, std::string_view op, const json& arg = nullptr) const;
 
   [[nodiscard]] const FieldInfo* FindField(std::string_view n) const;
   /// Sets fields from a JSON object; unknown field names are content errors.
@@ -328,6 +340,28 @@ class TypeBuilder {
         [member](const void* o) {
           return DumpValue(static_cast<const C&>(*static_cast<const T*>(static_cast<const Component*>(o))).*member);
         }});
+    return *this;
+  }
+  /// An operation callable by name: void(), void(int), void(float), void(bool) or void(std::string).
+  template <class C, class... A>
+    requires std::is_base_of_v<C, T> && (sizeof...(A) <= 1)
+  TypeBuilder& Operation(std::string name, void (C::*fn)(A...)) {
+    t_.operations.push_back(OperationInfo{std::move(name), [fn](Component& c, const json& arg) {
+      T& self = static_cast<T&>(c);
+      if constexpr (sizeof...(A) == 0) {
+        (void)arg;
+        (self.*fn)();
+      } else {
+        using Arg = std::decay_t<std::tuple_element_t<0, std::tuple<A...>>>;
+        Arg v{};
+        if (!arg.is_null()) {
+          LoadContext ctx;
+          ctx.file = "operation argument";
+          LoadValue(v, arg, ctx);
+        }
+        (self.*fn)(v);
+      }
+    }});
     return *this;
   }
   /// A field backed by accessors (e.g. an engine property with side effects).

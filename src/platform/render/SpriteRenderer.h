@@ -1,0 +1,42 @@
+#pragma once
+// A sprite drawn at its object: colour, mirroring, a named material (look), sorting.
+#include <string>
+
+#include "platform/core/Component.h"
+#include "platform/core/Reflection.h"
+#include "platform/physics/Collider2D.h"
+
+namespace bh {
+
+/// A named material ("nomal", "stop", "death", "invincible", "star"); "" for the default.
+struct MaterialRef {
+  std::string name;
+  bool operator==(const MaterialRef&) const = default;
+  [[nodiscard]] bool empty() const noexcept { return name.empty(); }
+};
+template <>
+struct FieldCodec<MaterialRef> {
+  static void Load(MaterialRef& v, const json& j, const LoadContext& c) {
+    if (j.is_null()) v.name.clear();
+    else if (j.is_string()) v.name = j.get<std::string>();
+    else c.Fail("expected a material name");
+  }
+  static json Dump(const MaterialRef& v) { return v.name.empty() ? json(nullptr) : json(v.name); }
+};
+
+class SpriteRenderer : public Component {
+ public:
+  AssetRef sprite;
+  Color color = Color::White();
+  bool flipX = false;
+  bool flipY = false;
+  MaterialRef material;
+  std::string sortingLayer = "Default";
+  int sortingOrder = 0;
+  Vec2 size{1, 1};  ///< world units drawn (from the sprite unless set)
+
+  /// World-space bounds of the drawn sprite.
+  [[nodiscard]] Bounds bounds() const;
+};
+
+}  // namespace bh
