@@ -97,6 +97,41 @@ TEST(HeadlessRunner, ProblemsExitWithCodeTwoAndNameTheFileAndPlace) {
   }
 }
 
+TEST(HeadlessRunner, ReplayReproducesTheRunAndVerifiesItsHash) {
+  TempDir dir;
+  const auto input = dir.path() / "in.json";
+  Write(input, R"([{"frame": 1, "touches": [{"id": 3, "phase": "began", "x": 10, "y": 20}]}])");
+  const auto rec = (dir.path() / "run.replay.json").string();
+  Result a = RunProgram("--headless --scene counting --frames 40 --seed 9 --dt 0.02 --input '" + input.string() +
+                            "' --record '" + rec + "'",
+                        dir);
+  ASSERT_EQ(a.code, 0) << a.err;
+  auto replay = nlohmann::json::parse(std::ifstream(rec));
+  EXPECT_EQ(replay["seed"], 9);
+  EXPECT_EQ(replay["frames"], 40);
+  EXPECT_EQ(replay["scene"], "counting");
+  EXPECT_EQ(replay["contentVersion"].get<std::string>().size(), 32u);
+  EXPECT_EQ(replay["input"].size(), 40u - 1) << "the held touch is recorded on every frame after it began";
+
+  Result r1 = RunProgram("replay '" + rec + "'", dir);
+  Result r2 = RunProgram("replay '" + rec + "'", dir);
+  ASSERT_EQ(r1.code, 0) << r1.err;
+  const std::string hash = nlohmann::json::parse(r1.out)["hash"];
+  EXPECT_EQ(hash.size(), 32u);
+  EXPECT_EQ(r1.out, r2.out);
+  EXPECT_EQ(RunProgram("replay '" + rec + "' --verify " + hash, dir).code, 0);
+  Result wrong = RunProgram("replay '" + rec + "' --verify 00000000000000000000000000000000", dir);
+  EXPECT_EQ(wrong.code, 1);
+  EXPECT_NE(wrong.err.find("differs"), std::string::npos);
+
+  replay["seed"] = 10;
+  Write(rec, replay.dump());
+  Result other = RunProgram("replay '" + rec + "'", dir);
+  EXPECT_NE(nlohmann::json::parse(other.out)["hash"], hash);
+  Write(rec, "{\"format\": \"something else\"}");
+  EXPECT_EQ(RunProgram("replay '" + rec + "'", dir).code, 2);
+}
+
 TEST(HeadlessRunner, ValidateContentReportsEveryBrokenFile) {
   TempDir dir;
   Result ok = RunProgram("--validate-content", dir);
