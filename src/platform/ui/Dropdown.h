@@ -47,7 +47,10 @@ class Dropdown : public Component, public IPointerClickHandler {
         .Field("value", &Dropdown::value)
         .Field("interactable", &Dropdown::interactable)
         .Field("captionText", &Dropdown::captionText)
-        .Field("onValueChanged", &Dropdown::onValueChanged);
+        .Field("onValueChanged", &Dropdown::onValueChanged)
+        .Operation("SetValue", &Dropdown::SetValue)
+        .Operation("Show", &Dropdown::Show)
+        .Operation("Hide", &Dropdown::Hide);
   }
 
  private:

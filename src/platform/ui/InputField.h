@@ -57,7 +57,9 @@ class InputField : public Component, public IPointerClickHandler {
         .Field("contentType", &InputField::contentType)
         .Field("interactable", &InputField::interactable)
         .Field("onValueChanged", &InputField::onValueChanged)
-        .Field("onEndEdit", &InputField::onEndEdit);
+        .Field("onEndEdit", &InputField::onEndEdit)
+        .Operation("ActivateInputField", &InputField::ActivateInputField)
+        .Operation("DeactivateInputField", &InputField::DeactivateInputField);
   }
 
  private:

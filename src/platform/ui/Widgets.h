@@ -70,7 +70,8 @@ class Text : public Graphic {
         .Field("alignment", &Text::alignment)
         .Field("lineSpacing", &Text::lineSpacing)
         .Field("wrap", &Text::wrap)
-        .Field("pageToDisplay", &Text::pageToDisplay);
+        .Field("pageToDisplay", &Text::pageToDisplay)
+        .Operation("SetText", &Text::SetText);
   }
 
  private:
@@ -101,7 +102,7 @@ class Button : public Component, public IPointerClickHandler {
   void OnPointerClick(const PointerEventData&) override { Click(); }
 
   static void Reflect(TypeBuilder<Button>& b) {
-    b.Field("interactable", &Button::interactable).Field("onClick", &Button::onClick);
+    b.Field("interactable", &Button::interactable).Field("onClick", &Button::onClick).Operation("Click", &Button::Click);
   }
 
  private:
@@ -132,7 +133,8 @@ class Slider : public Component, public IPointerDownHandler, public IDragHandler
         .Field("value", &Slider::value)
         .Field("wholeNumbers", &Slider::wholeNumbers)
         .Field("interactable", &Slider::interactable)
-        .Field("onValueChanged", &Slider::onValueChanged);
+        .Field("onValueChanged", &Slider::onValueChanged)
+        .Operation("SetValue", &Slider::SetValue);
   }
 
  private:
