@@ -183,3 +183,23 @@ TEST_F(EventSystemTest, SliderFollowsThePointer) {
 }
 
 }  // namespace bh::test
+
+namespace bh::test {
+
+TEST_F(EventSystemTest, BrokenBindingIsLoggedAndTheRestStillRun) {
+  GameObject& gone = world().CreateObject("gone");
+  GameObject& label = world().CreateObject("label");
+  Text& text = label.AddComponent<Text>();
+  Button& b = world().CreateObject("b").AddComponent<Button>();
+  b.onClick = {UIBinding{&gone, "Text", "SetText", "x"}, UIBinding{&label, "Text", "NoSuchOp", nullptr},
+               UIBinding{&label, "Text", "SetText", "ok"}};
+  world().Destroy(&gone);
+  Step();
+  int warnings = 0;
+  auto sub = Log::Subscribe([&](LogLevel l, std::string_view, std::string_view) { warnings += l == LogLevel::Warning; });
+  b.Click();
+  EXPECT_EQ(warnings, 2);
+  EXPECT_EQ(text.text, "ok");
+}
+
+}  // namespace bh::test
