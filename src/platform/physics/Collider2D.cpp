@@ -45,7 +45,7 @@ OrientedBox WorldBoxOf(const BoxCollider2D& c) {
 void Collider2D::SetIsTrigger(bool t) {
   if (t == isTrigger_) return;
   isTrigger_ = t;
-  shapeDirty_ = true;
+  MarkShapeDirty();
 }
 
 void Collider2D::SetOffset(const Vec2& o) {
@@ -54,7 +54,7 @@ void Collider2D::SetOffset(const Vec2& o) {
     return;
   }
   offset_ = o;
-  shapeDirty_ = true;
+  MarkShapeDirty();
 }
 
 bool Collider2D::OverlapPoint(const Vec2& p) const {
@@ -67,6 +67,12 @@ Rigidbody2D* Collider2D::attachedRigidbody() const {
     for (Rigidbody2D* rb : g->GetComponents<Rigidbody2D>())
       if (rb->isActiveAndEnabled()) return rb;
   return nullptr;
+}
+
+void Collider2D::MarkShapeDirty() {
+  shapeDirty_ = true;
+  if (physicsId_)
+    if (auto* pw = PhysicsOf(*this)) pw->MarkDirty();
 }
 
 void Collider2D::OnEnable() {

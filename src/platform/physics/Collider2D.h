@@ -46,7 +46,7 @@ class Collider2D : public Component {
 
  protected:
   /// Geometry changed: the physics world rebuilds the shape before its next use.
-  void MarkShapeDirty() noexcept { shapeDirty_ = true; }
+  void MarkShapeDirty();
   bool isTrigger_ = false;
   Vec2 offset_{0, 0};
 

@@ -11,6 +11,7 @@
 //   (keyed by collider creation ids, never by address) to give enter/stay/exit, and the
 //   callbacks run only after Box2D has returned. Disabling, destroying or re-typing
 //   removes pairs at once and owes their exits to the next dispatch.
+// - Queries sync too, but skip it when the global transform stamp counter has not moved.
 // - Sleeping is off: a teleported static trigger must see a resting body at once.
 #include "platform/physics/PhysicsWorld2D.h"
 
@@ -211,6 +212,7 @@ void PhysicsWorld2D::AddCollider(Collider2D& c) {
   c.attachDirty_ = true;
   colliders_[c.physicsId_] = &c;
   SyncCollider(c);
+  dirty_ = true;
 }
 
 void PhysicsWorld2D::RemoveCollider(Collider2D& c) {
@@ -286,7 +288,13 @@ void PhysicsWorld2D::ApplyMass(Rigidbody2D& rb) {
 
 // ---------------------------------------------------------------- sync
 
-void PhysicsWorld2D::SyncTransforms() {
+void PhysicsWorld2D::SyncTransforms(bool force) {
+  stampProbe_.transform().SetLocalPosition(Vec3(0, 0, 0));
+  const std::uint64_t probe = stampProbe_.transform().ownChangeStamp();
+  const bool untouched = probe == lastProbe_ + 1;
+  lastProbe_ = probe;
+  if (!force && untouched && !dirty_ && !attachDirty_) return;
+  dirty_ = false;
   for (auto& [id, rb] : bodies_) {
     const Transform& t = rb->transform();
     const std::uint64_t s = t.LatestChangeStamp();
@@ -428,7 +436,7 @@ void PhysicsWorld2D::WriteBack() {
 }
 
 void PhysicsWorld2D::Simulate(float dt) {
-  SyncTransforms();
+  SyncTransforms(true);  // also picks up layer changes, which carry no stamp
   ApplyConstraintsBefore();
   b2_->Step(dt, VELOCITY_ITERATIONS, POSITION_ITERATIONS);
   WriteBack();
@@ -456,6 +464,8 @@ void PhysicsWorld2D::Simulate(float dt) {
   }
   pairs_ = std::move(current);
   Dispatch(events);
+  stampProbe_.transform().SetLocalPosition(Vec3(0, 0, 0));
+  lastProbe_ = stampProbe_.transform().ownChangeStamp();
 }
 
 void PhysicsWorld2D::CollectPairs(std::map<PairKey, Pair>& out) {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
 #include "platform/core/Subsystem.h"
@@ -36,8 +37,11 @@ class PhysicsWorld2D : public Subsystem {
   void OnFixedStep(World& world) override;
   /// One physics step of `dt` seconds: sync transforms, Box2D step, write-back, callbacks.
   void Simulate(float dt);
-  /// Pushes transform changes (teleports, moved static colliders, new shapes) into Box2D.
-  void SyncTransforms();
+  /// Pushes transform changes (teleports, moved static colliders, new shapes) into Box2D;
+  /// returns at once when no transform anywhere changed since the last sync.
+  void SyncTransforms(bool force = false);
+  /// A collider's shape or trigger flag changed.
+  void MarkDirty() noexcept { dirty_ = true; }
 
   [[nodiscard]] Vec2 gravity() const;
   void SetGravity(const Vec2& g);
@@ -105,7 +109,12 @@ class PhysicsWorld2D : public Subsystem {
   std::map<PairKey, Pair> pairs_;
   std::vector<Event> pendingExits_;
   bool attachDirty_ = true;
+  bool dirty_ = true;
   bool boundsDirty_ = true;
+  // Transform change stamps come from one global counter: touching this private transform
+  // reads it, and an unchanged counter means no transform moved since the last sync.
+  GameObject stampProbe_{"physics-stamp-probe"};
+  std::uint64_t lastProbe_ = 0;
   b2AABB bounds_{};
 };
 
