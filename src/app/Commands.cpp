@@ -8,6 +8,7 @@
 #include "app/HeadlessRunner.h"
 #include "platform/core/ContentStore.h"
 #include "platform/core/Log.h"
+#include "procedural/TowerPreview.h"
 
 namespace bh {
 
@@ -48,6 +49,7 @@ void RegisterCommand(const std::string& name, std::string usage, CommandFn fn) {
 
 void RegisterAllCommands() {
   // Each folder that brings a tool command adds its registration here.
+  RegisterPreviewCommand();
 }
 
 int RunCommand(int argc, char** argv) {
