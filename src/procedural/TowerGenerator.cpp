@@ -8,9 +8,11 @@
 // contract (a seed gives one tower), so every condition that guards a draw is evaluated
 // in the order listed, with short-circuiting exactly where the rule reads "or"/"and".
 //
-// Reversed integer bounds: I(a, b) with a > b draws from (b, a], the engine's choice.
-// Widths can therefore leave 2 … 9 (see the tower note); cells are assigned right side
-// first, so overlapping sides never double-record a cell.
+// Reversed integer bounds: I(a, b) with a > b gives a (the lower bound the ledge rules ask
+// for), still taking one draw. The engine's (b, a] would let "I(2, 10 - other width)" make
+// ledges of width 0 or less once the other side is wider than 10; with this choice every
+// ledge is at least 2 wide, and a width can reach 12 (other side resting) but two ledges
+// never cover the row (cells are assigned right side first in any case).
 #include "procedural/TowerGenerator.h"
 
 #include <algorithm>
@@ -91,7 +93,13 @@ TowerGenerator::TowerGenerator(const TowerSettings& settings, RandomSource& rand
 }
 
 float TowerGenerator::R() { return random_.Value(); }
-int TowerGenerator::I(int a, int b) { return random_.Range(a, b); }
+int TowerGenerator::I(int a, int b) {
+  if (a > b) {
+    (void)random_.NextU64();
+    return a;
+  }
+  return random_.Range(a, b);
+}
 float TowerGenerator::F(float a, float b) { return random_.Range(a, b); }
 
 void TowerGenerator::SetUp() {
