@@ -1,5 +1,7 @@
 #include "procedural/AutoBackManager.h"
 
+#include <algorithm>
+
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/render/SpriteRenderer.h"
@@ -11,7 +13,7 @@ void AutoBackManager::Reflect(TypeBuilder<AutoBackManager>& b) {
   b.Field("Player", &AutoBackManager::Player);
   b.Field("backTile", &AutoBackManager::backTile);
   b.Field("tile", &AutoBackManager::tile);
-  b.Field("releaseBelow", &AutoBackManager::releaseBelow);
+  b.Field("keepRows", &AutoBackManager::keepRows);
 }
 
 void AutoBackManager::Start() {
@@ -40,13 +42,9 @@ void AutoBackManager::Update() {
   if (!player) return;
   const float py = player->transform().position().y - transform().position().y;
   if (py > 0.4f * static_cast<float>(hight_) - 24.0f) Grow();
-  if (!hasHighest_ || py > highestY_) {
-    highestY_ = py;
-    hasHighest_ = true;
-  }
-  if (releaseBelow <= 0) return;
-  // Keep the two newest rows: shaping still reads them.
-  while (static_cast<int>(rows_.size()) > 3 && 0.3f * static_cast<float>(firstRow_) - 4.8f < highestY_ - releaseBelow) {
+  if (keepRows <= 0) return;
+  // Never fewer than three rows: shaping reads two rows back.
+  while (static_cast<int>(rows_.size()) > std::max(3, keepRows)) {
     for (Cell& c : rows_.front())
       if (GameObject* g = c.obj.get()) world().Destroy(g);
     rows_.pop_front();

@@ -17,8 +17,9 @@ class AutoBackManager : public Component {
   Ref<GameObject> Player;  ///< when empty: "player_Tate", else the "Player"-tagged object
   TemplateRef backTile;
   std::vector<AssetRef> tile;  ///< 13 sprites, by id
-  /// Rows more than this many units below the player's highest point are released; 0 keeps all.
-  float releaseBelow = 24.0f;
+  /// Rows kept below the newest one; older rows are released. The layer's growth rule lets it
+  /// fall behind a fast climb, so the player's height is no safe reference here. 0 keeps all.
+  int keepRows = 120;
 
   void Start() override;
   void Update() override;
@@ -50,8 +51,6 @@ class AutoBackManager : public Component {
   int hight_ = 0, rightWide_ = 0, leftWide_ = 0, rightRange_ = 0, leftRange_ = 0, groundId_ = 0;
   std::deque<Row> rows_;  ///< rows firstRow_ … hight_ - 1
   int firstRow_ = 0;
-  float highestY_ = 0;
-  bool hasHighest_ = false;
   bool started_ = false;
 };
 

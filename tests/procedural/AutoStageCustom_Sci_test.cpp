@@ -129,6 +129,12 @@ TEST_F(TowerStage, LongEndlessClimbStaysBounded) {
   auto* back = world().FindObjectOfType<AutoBackManager>();
   ASSERT_NE(back, nullptr);
   EXPECT_GT(back->hight(), 1000);
+  EXPECT_EQ(back->heldRows(), 120u);
+  // Its shaping still runs on the held rows: a solid back cell has an id, an open one none.
+  const int row = back->hight() - 5;
+  int shaped = 0;
+  for (int c = 0; c < 16; ++c) shaped += back->ShapeAt(row, c) >= 0;
+  EXPECT_GT(shaped, 0);
 }
 
 TEST_F(TowerStage, MissingTilesBuildsNothingAndSaysSo) {
