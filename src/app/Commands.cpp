@@ -51,11 +51,8 @@ void RegisterCommand(const std::string& name, std::string usage, CommandFn fn) {
 
 void RegisterAllCommands() {
   // Each folder that brings a tool command adds its registration here.
-<<<<<<< HEAD
-  RegisterPreviewCommand();
-=======
   RegisterReplayCommand();
->>>>>>> main
+  RegisterPreviewCommand();
 }
 
 int RunCommand(int argc, char** argv) {
