@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -124,7 +125,7 @@ TEST(TowerGenerator, PlacementLimitsOverManySeeds) {
   TowerSettings s = Full(80);
   s.enemyVol = s.trapVol = 12;
   s.itemVol = 12;
-  int switches = 0, groundEnemies = 0, groundTraps = 0, coins = 0;
+  int switches = 0, groundEnemies = 0, groundTraps = 0, coins = 0, wallSpreads = 0, leftBig = 0;
   for (std::uint64_t seed = 1; seed <= 300; ++seed) {
     TowerRecorder rec = Build(s, seed);
     int lastSwitch = -100;
@@ -143,6 +144,22 @@ TEST(TowerGenerator, PlacementLimitsOverManySeeds) {
           lastSwitch = p.row;
         }
       }
+      if (p.kind == TowerPiece::BigEnemy) {
+        // Big enemies on the left side are mirrored and turned; those on the right get isRight.
+        const bool onLeft = p.flipX;
+        EXPECT_EQ(p.flipRayVec, onLeft);
+        EXPECT_EQ(p.isRight, !onLeft);
+        leftBig += onLeft;
+      }
+      if (p.kind == TowerPiece::RightSpread || p.kind == TowerPiece::LeftSpread) {
+        // Laid against the face of the ledge's innermost cell of its row.
+        const bool right = p.kind == TowerPiece::RightSpread;
+        const int c = static_cast<int>(std::lround((p.x - (right ? -2.8f : -3.2f)) / 0.4f));
+        EXPECT_TRUE(rec.At(p.row, c).cell.solid) << "seed " << seed;
+        EXPECT_FALSE(rec.At(p.row, right ? c + 1 : c - 1).cell.solid) << "seed " << seed;
+        EXPECT_FLOAT_EQ(p.rotZ, right ? -90.0f : 90.0f);
+        ++wallSpreads;
+      }
       if (p.kind == TowerPiece::GroundSpread) {
         EXPECT_NE(p.row, lastSwitch) << "seed " << seed;
       }
@@ -157,6 +174,8 @@ TEST(TowerGenerator, PlacementLimitsOverManySeeds) {
   EXPECT_GT(groundEnemies, 100);
   EXPECT_GT(groundTraps, 100);
   EXPECT_GT(coins, 100);
+  EXPECT_GT(wallSpreads, 100);
+  EXPECT_GT(leftBig, 20);
 }
 
 TEST(TowerGenerator, VolumeZeroPlacesNothing) {
