@@ -81,7 +81,7 @@ void BM_FrameVsBareStep(benchmark::State& state) {
   state.counters["bare_step_us"] = bareSec / it * 1e6;
   state.counters["ratio"] = engineSec / bareSec;
 }
-BENCHMARK(BM_FrameVsBareStep)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameVsBareStep)->Arg(50)->Arg(200)->Arg(800)->Unit(benchmark::kMicrosecond);
 
 class FirstHit : public b2RayCastCallback {
  public:
@@ -117,7 +117,7 @@ void BM_RaycastVsBare(benchmark::State& state) {
   state.counters["bare_us"] = bareSec / it * 1e6;
   state.counters["ratio"] = engineSec / bareSec;
 }
-BENCHMARK(BM_RaycastVsBare)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RaycastVsBare)->Arg(50)->Arg(200)->Arg(800)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
