@@ -1,5 +1,6 @@
 #include "app/SubsystemRegistry.h"
 
+#include "app/EngineContentChecks.h"
 #include "app/demo/DemoComponents.h"
 #include "platform/core/World.h"
 
@@ -7,6 +8,7 @@ namespace bh {
 
 void RegisterGameComponents() {
   RegisterDemoComponents();
+  RegisterEngineContentChecks();
   // Each subsystem folder adds its registration call here.
 }
 

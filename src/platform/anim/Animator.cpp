@@ -2,8 +2,9 @@
 // moves by dt × speed × state speed; keys (events and property tracks) whose times the clock
 // crossed fire in time order, property keys before events at the same time; then the first
 // transition whose exit time has passed and whose conditions hold is taken (any-state ones
-// first) and consumes the triggers it tested. A key that changes the state or switches the
-// animator off ends the frame's work, so nothing fires against a state that is no longer on.
+// first) and consumes the triggers it tested. An event reaches every receiver on the object;
+// if it changed the state or switched the animator off, the frame's work ends there, so no
+// later key fires against a state that is no longer on.
 //
 // Without a controller the animator still keeps parameters, created by their first setter,
 // so objects whose look is not authored yet run and can be inspected.
@@ -169,8 +170,7 @@ bool Animator::StillRunning(unsigned serial) const {
   return serial == serial_ && !IsDestroyRequested() && !gameObject().IsDestroyRequested() && isActiveAndEnabled() && speed_ != 0.0f;
 }
 
-bool Animator::FireKey(const AnimatorStateDef& st, const AnimationEventDef* ev, const PropertyKeyDef* prop) {
-  (void)st;
+bool Animator::FireKey(const AnimationEventDef* ev, const PropertyKeyDef* prop) {
   // Components may be added by a receiver; walk a snapshot. Removal is deferred to the frame's end.
   std::vector<Component*> comps;
   for (auto& c : gameObject().components()) comps.push_back(c.get());
@@ -208,7 +208,6 @@ bool Animator::FireKey(const AnimatorStateDef& st, const AnimationEventDef* ev, 
       } catch (const ContentError& e) {
         Log::Error("Animator on \"" + gameObject().Path() + "\": event " + ev->function + ": " + e.what());
       }
-      if (!StillRunning(serial)) return false;
     }
     if (!found)
       WarnOnce("event:" + ev->function, "Animator on \"" + gameObject().Path() + "\": animation event \"" +
@@ -239,10 +238,10 @@ bool Animator::FireKeys(double from, double to, bool inclusive) {
           p < st.properties.size() && (e >= st.events.size() || st.properties[p].time <= st.events[e].time);
       if (takeProp) {
         const PropertyKeyDef& k = st.properties[p++];
-        if (inWindow(k.time) && !FireKey(st, nullptr, &k)) return false;
+        if (inWindow(k.time) && !FireKey(nullptr, &k)) return false;
       } else {
         const AnimationEventDef& k = st.events[e++];
-        if (inWindow(k.time) && !FireKey(st, &k, nullptr)) return false;
+        if (inWindow(k.time) && !FireKey(&k, nullptr)) return false;
       }
     }
   }

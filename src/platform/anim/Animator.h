@@ -65,7 +65,7 @@ class Animator : public Component {
   // Fires keys with times in (from, to] of the current state ([from, to] right after entering).
   // False when a key changed the state or switched the animator off.
   bool FireKeys(double from, double to, bool inclusive);
-  bool FireKey(const AnimatorStateDef& st, const AnimationEventDef* ev, const PropertyKeyDef* prop);
+  bool FireKey(const AnimationEventDef* ev, const PropertyKeyDef* prop);
   [[nodiscard]] bool StillRunning(unsigned serial) const;
   void EvaluateTransitions();
   void WarnOnce(const std::string& key, const std::string& message) const;
