@@ -1,13 +1,16 @@
 #include "app/SubsystemRegistry.h"
 
+#include "app/ContentValidator.h"
 #include "app/EngineContentChecks.h"
 #include "app/demo/DemoComponents.h"
+#include "platform/physics/LayerPlan.h"
 #include "platform/core/World.h"
 
 namespace bh {
 
 void RegisterGameComponents() {
   RegisterDemoComponents();
+  RegisterContentCheck(LayerPlan::FILE_NAME, [](World&, const auto&, const auto& doc) { (void)LayerPlan::Parse(doc, LayerPlan::FILE_NAME); });
   RegisterEngineContentChecks();
   // Each subsystem folder adds its registration call here.
 }
