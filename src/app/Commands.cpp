@@ -6,6 +6,7 @@
 #include "app/ContentValidator.h"
 #include "app/GameSetup.h"
 #include "app/HeadlessRunner.h"
+#include "online/OnlineComponents.h"
 #include "platform/core/ContentStore.h"
 #include "platform/core/Log.h"
 
@@ -48,6 +49,7 @@ void RegisterCommand(const std::string& name, std::string usage, CommandFn fn) {
 
 void RegisterAllCommands() {
   // Each folder that brings a tool command adds its registration here.
+  RegisterDbCommand();
 }
 
 int RunCommand(int argc, char** argv) {
