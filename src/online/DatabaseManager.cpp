@@ -75,6 +75,12 @@ void DatabaseManager::OnDestroy() {
   if (Instance == this) Instance = nullptr;
 }
 
+void DatabaseManager::DumpExtra(json& out) const {
+  out["ready"] = ready_;
+  out["playerID"] = playerID;
+  out["playerData"] = playerData ? json(playerData->ToJson()) : json();
+}
+
 void DatabaseManager::HookCrashReports() {
   auto reporter = world().services().GetShared<ICrashReporter>();
   if (!reporter) {

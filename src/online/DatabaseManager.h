@@ -32,6 +32,7 @@ class DatabaseManager : public Component {
 
   void Awake() override;
   void OnDestroy() override;
+  void DumpExtra(nlohmann::json& out) const override;
 
   /// The availability answer has come and was positive.
   [[nodiscard]] bool isReady() const noexcept { return ready_; }
