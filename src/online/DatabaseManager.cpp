@@ -76,9 +76,9 @@ void DatabaseManager::OnDestroy() {
 }
 
 void DatabaseManager::DumpExtra(json& out) const {
+  // Ids and dates differ from run to run; the dump of a run must not.
   out["ready"] = ready_;
-  out["playerID"] = playerID;
-  out["playerData"] = playerData ? json(playerData->ToJson()) : json();
+  out["hasPlayerData"] = playerData.has_value();
 }
 
 void DatabaseManager::HookCrashReports() {
