@@ -6,6 +6,7 @@
 #include "app/ContentValidator.h"
 #include "app/GameSetup.h"
 #include "app/HeadlessRunner.h"
+#include "app/Replay.h"
 #include "platform/core/ContentStore.h"
 #include "platform/core/Log.h"
 
@@ -26,7 +27,8 @@ void PrintUsage() {
                "usage:\n"
                "  brindlehop --headless --scene NAME_OR_PATH [--frames N] [--dt S] [--seed N] [--screen WxH]\n"
                "             [--input FILE] [--record FILE] [--dump FILE|-] [--data-dir DIR]\n"
-               "  brindlehop --validate-content\n");
+               "  brindlehop --validate-content\n"
+               "  --record FILE writes a replay file (seed, dt, frames, screen, input, versions)\n");
   for (auto& [name, c] : Table()) std::fprintf(stderr, "  %s\n", c.usage.c_str());
 }
 
@@ -48,6 +50,7 @@ void RegisterCommand(const std::string& name, std::string usage, CommandFn fn) {
 
 void RegisterAllCommands() {
   // Each folder that brings a tool command adds its registration here.
+  RegisterReplayCommand();
 }
 
 int RunCommand(int argc, char** argv) {

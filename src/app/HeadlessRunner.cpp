@@ -5,6 +5,7 @@
 
 #include "app/GameSetup.h"
 #include "app/InputScript.h"
+#include "app/Replay.h"
 #include "app/Snapshot.h"
 #include "platform/core/ContentError.h"
 #include "platform/core/Log.h"
@@ -22,6 +23,18 @@ long long ParseInt(const std::string& flag, const std::string& v, long long min)
   } catch (...) {
   }
   throw UsageError{flag + " expects a whole number >= " + std::to_string(min) + ", got \"" + v + "\""};
+}
+/// The replay as JSON with its input one frame per line, so recordings diff well.
+std::string RecordingText(const ReplayFile& r) {
+  nlohmann::json head = r.ToJson();
+  head.erase("input");
+  std::string text = head.dump(1);
+  text.pop_back();  // the closing brace
+  while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+  text += ",\n \"input\": [";
+  for (std::size_t i = 0; i < r.input.size(); ++i) text += (i ? ",\n  " : "\n  ") + r.input[i].dump();
+  text += r.input.empty() ? "]\n}\n" : "\n ]\n}\n";
+  return text;
 }
 }  // namespace
 
@@ -60,7 +73,8 @@ int RunHeadless(const RunOptions& o) {
   }
   InputScript script;
   try {
-    if (!o.inputFile.empty()) script = InputScript::Load(o.inputFile);
+    if (!o.inputJson.is_null()) script = InputScript::Parse(o.inputJson, "replay input");
+    else if (!o.inputFile.empty()) script = InputScript::Load(o.inputFile);
   } catch (const ContentError& e) {
     std::fprintf(stderr, "%s\n", e.what());
     return 2;
@@ -91,10 +105,22 @@ int RunHeadless(const RunOptions& o) {
     if (o.afterFrame) o.afterFrame(*world, f);
   }
 
-  if (!o.recordFile.empty() && !WriteFileAtomic(o.recordFile, recorder.ToText())) {
+  if (o.atEnd) o.atEnd(*world);
+  ReplayFile replay;
+  replay.contentVersion = ContentVersion(world->options().contentRoot);
+  replay.programVersion = BH_VERSION;
+  replay.scene = o.scene;
+  replay.seed = o.seed;
+  replay.dt = o.dt;
+  replay.frames = o.frames;
+  replay.screenWidth = o.screenWidth;
+  replay.screenHeight = o.screenHeight;
+  replay.input = recorder.ToJson();
+  if (!o.recordFile.empty() && !WriteFileAtomic(o.recordFile, RecordingText(replay))) {
     std::fprintf(stderr, "brindlehop: cannot write the recording to %s\n", o.recordFile.c_str());
     return 1;
   }
+  if (o.dumpFile.empty()) return 0;
   const std::string dump = SnapshotWorld(*world).dump(1) + "\n";
   if (o.dumpFile == "-") {
     std::fwrite(dump.data(), 1, dump.size(), stdout);

@@ -1,10 +1,13 @@
 #pragma once
 // brindlehop --headless --scene NAME_OR_PATH [--frames N] [--dt S] [--seed N] [--screen WxH]
 //            [--input FILE] [--record FILE] [--dump FILE|-] [--data-dir DIR]
+// --record writes a replay file; --input takes a plain input script or a replay file.
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "app/CommandLine.h"
 
@@ -20,11 +23,14 @@ struct RunOptions {
   int screenWidth = 1080;
   int screenHeight = 1920;
   std::string inputFile;
+  nlohmann::json inputJson;  ///< used instead of inputFile when set (replays)
   std::string recordFile;
-  std::string dumpFile = "-";
+  std::string dumpFile = "-";  ///< "" writes no dump
   std::filesystem::path dataDir;
   /// Called after each frame (screenshots, replays hook in here).
   std::function<void(World&, long long frame)> afterFrame;
+  /// Called once after the last frame.
+  std::function<void(World&)> atEnd;
 };
 
 /// Reads the runner's options; throws UsageError.

@@ -5,11 +5,14 @@
 
 namespace bh {
 
-InputScript InputScript::Parse(const nlohmann::json& j, const std::string& file) {
+InputScript InputScript::Parse(const nlohmann::json& in, const std::string& file) {
   InputScript s;
+  // A replay file carries its input under "input".
+  const bool replay = in.is_object() && in.contains("input");
+  const nlohmann::json& j = replay ? in["input"] : in;
   if (!j.is_array()) throw ContentError(file, "/", "an input script is a JSON array");
   for (std::size_t i = 0; i < j.size(); ++i) {
-    const std::string at = "/" + std::to_string(i);
+    const std::string at = (replay ? "/input/" : "/") + std::to_string(i);
     const auto& e = j[i];
     if (!e.is_object()) throw ContentError(file, at, "expected {\"frame\": k, \"touches\": [...]}");
     for (auto it = e.begin(); it != e.end(); ++it)
@@ -65,16 +68,6 @@ void InputRecorder::Add(long long frame, const std::vector<Touch>& touches) {
   for (const Touch& t : touches)
     list.push_back({{"id", t.fingerId}, {"phase", std::string(TouchPhaseName(t.phase))}, {"x", t.position.x}, {"y", t.position.y}});
   entries_.push_back({{"frame", frame}, {"touches", std::move(list)}});
-}
-
-std::string InputRecorder::ToText() const {
-  std::string out = "[\n";
-  for (std::size_t i = 0; i < entries_.size(); ++i) {
-    out += "  " + entries_[i].dump();
-    out += i + 1 < entries_.size() ? ",\n" : "\n";
-  }
-  out += "]\n";
-  return out;
 }
 
 }  // namespace bh

@@ -31,8 +31,6 @@ class InputRecorder {
  public:
   void Add(long long frame, const std::vector<Touch>& touches);
   [[nodiscard]] nlohmann::json ToJson() const { return entries_; }
-  /// One frame per line, so recordings diff well.
-  [[nodiscard]] std::string ToText() const;
 
  private:
   nlohmann::json entries_ = nlohmann::json::array();

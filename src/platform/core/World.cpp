@@ -209,7 +209,9 @@ void World::TickSequences() {
 }
 
 void World::Post(std::function<void()> fn, float delaySeconds) {
-  posted_.push_back(Posted{time_.time + std::max(0.0f, delaySeconds), time_.frameCount + 1, postSeq_++, std::move(fn)});
+  // Posted during a frame: the next frame at the earliest; posted between frames: the next one.
+  const long long frame = stepping_ ? time_.frameCount + 1 : time_.frameCount;
+  posted_.push_back(Posted{time_.time + std::max(0.0f, delaySeconds), frame, postSeq_++, std::move(fn)});
 }
 
 void World::DrainPosted() {

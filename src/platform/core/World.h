@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/core/AsyncOperation.h"
+#include "platform/core/Component.h"
 #include "platform/core/ContentStore.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Input.h"
