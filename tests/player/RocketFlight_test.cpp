@@ -5,6 +5,7 @@
 
 #include "platform/core/World.h"
 #include "platform/physics/Rigidbody2D.h"
+#include "platform/ui/RectTransform.h"
 #include "player/KnobInput.h"
 #include "player/PlayerTestSupport.h"
 

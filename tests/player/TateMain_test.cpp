@@ -43,7 +43,9 @@ TEST_F(TateMainTest, ContactRulesForEnemiesAndDeathWalls) {
     tate().OnTriggerEnter2D(ColliderOf(c.other));
     EXPECT_EQ(pc().health, c.healthAfter) << c.name;
     EXPECT_EQ(pc().isDeath, c.dead) << c.name;
-    if (c.healthAfter != c.health && !c.dead) EXPECT_FLOAT_EQ(pc().invincible, 2.0f) << c.name;
+    if (c.healthAfter != c.health && !c.dead) {
+      EXPECT_FLOAT_EQ(pc().invincible, 2.0f) << c.name;
+    }
   }
 }
 
