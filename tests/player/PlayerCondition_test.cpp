@@ -79,6 +79,7 @@ class PlayerConditionTest : public SandboxTest {
     world().services().Set<StageRecordService>(records);
     // The status object outlives the stage: set it before the stage is created.
     world().LoadSceneNow("sandbox");
+    Step(2, DT);
     MainStatusManager::Instance->chapter = chapter;
     MainStatusManager::Instance->stage = stage;
     world().LoadSceneNow("sandbox");
