@@ -1,6 +1,8 @@
 #include "app/SubsystemRegistry.h"
 
+#include "app/ContentValidator.h"
 #include "app/demo/DemoComponents.h"
+#include "platform/physics/LayerPlan.h"
 #include "platform/core/World.h"
 #include "player/PlayerComponents.h"
 
@@ -9,6 +11,7 @@ namespace bh {
 void RegisterGameComponents() {
   RegisterDemoComponents();
   RegisterPlayerComponents();
+  RegisterContentCheck(LayerPlan::FILE_NAME, [](World&, const auto&, const auto& doc) { (void)LayerPlan::Parse(doc, LayerPlan::FILE_NAME); });
   // Each subsystem folder adds its registration call here.
 }
 
