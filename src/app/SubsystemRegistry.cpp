@@ -3,6 +3,7 @@
 #include "app/ContentValidator.h"
 #include "app/demo/DemoComponents.h"
 #include "platform/physics/LayerPlan.h"
+#include "procedural/ProceduralComponents.h"
 #include "platform/core/World.h"
 #include "player/PlayerComponents.h"
 
@@ -12,6 +13,7 @@ void RegisterGameComponents() {
   RegisterDemoComponents();
   RegisterPlayerComponents();
   RegisterContentCheck(LayerPlan::FILE_NAME, [](World&, const auto&, const auto& doc) { (void)LayerPlan::Parse(doc, LayerPlan::FILE_NAME); });
+  RegisterProceduralComponents();
   // Each subsystem folder adds its registration call here.
 }
 
