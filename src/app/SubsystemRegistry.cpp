@@ -1,9 +1,11 @@
 #include "app/SubsystemRegistry.h"
 
 #include "app/ContentValidator.h"
+#include "app/EngineContentChecks.h"
 #include "app/demo/DemoComponents.h"
 #include "platform/physics/LayerPlan.h"
 #include "procedural/ProceduralComponents.h"
+#include "online/OnlineComponents.h"
 #include "platform/core/World.h"
 #include "player/PlayerComponents.h"
 
@@ -14,11 +16,17 @@ void RegisterGameComponents() {
   RegisterPlayerComponents();
   RegisterContentCheck(LayerPlan::FILE_NAME, [](World&, const auto&, const auto& doc) { (void)LayerPlan::Parse(doc, LayerPlan::FILE_NAME); });
   RegisterProceduralComponents();
+  RegisterEngineContentChecks();
+  RegisterOnlineComponents();
   // Each subsystem folder adds its registration call here.
 }
 
-void InstallGameServices(World& world) { (void)world; }
+void InstallGameServices(World& world) {
+  InstallOnlineServices(world);
+}
 
-void PrepareGameForDirectRun(World& world) { (void)world; }
+void PrepareGameForDirectRun(World& world) {
+  PrepareOnlineForDirectRun(world);
+}
 
 }  // namespace bh
