@@ -2,6 +2,7 @@
 
 #include "platform/core/Reflection.h"
 #include "player/DamageCollider.h"
+#include "player/DatabaseStageRecords.h"
 #include "player/KnockBack.h"
 #include "player/MainStatusManager.h"
 #include "player/PlayerCollisionDetection_Tate.h"
@@ -32,6 +33,7 @@ void RegisterPlayerComponents() {
   r.Add<PlayerEffects_Tate>("PlayerEffects_Tate");
   r.Add<KnockBack>("KnockBack");
   r.Add<DamageCollider>("DamageCollider");
+  DatabaseStageRecords::HookGems();
 }
 
 }  // namespace bh

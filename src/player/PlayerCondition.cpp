@@ -25,7 +25,10 @@ int ClearTimeOf(const Component* numberStatus) {
 
 }  // namespace
 
-StageRecordService* PlayerCondition::records() const { return world().services().Get<StageRecordService>(); }
+StageRecordService* PlayerCondition::records() const {
+  StageRecordService* r = world().services().Get<StageRecordService>();
+  return r && r->available() ? r : nullptr;
+}
 
 std::string PlayerCondition::StageName() {
   const MainStatusManager* m = MainStatusManager::Instance;
