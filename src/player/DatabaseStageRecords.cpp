@@ -27,6 +27,7 @@ void DatabaseStageRecords::SaveUseStarItem() {
 }
 
 void DatabaseStageRecords::RegisterPlayerCondition(PlayerCondition* pc) {
+  if (!DatabaseManager::AddGemToPlayerCondition) HookGems();
   if (DatabaseManager* m = DatabaseManager::Instance) m->pc.Reset(pc);
 }
 

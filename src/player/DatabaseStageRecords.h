@@ -20,10 +20,11 @@ class DatabaseStageRecords : public StageRecordService {
   void SaveRankingData(int chapter, int stage, const std::string& userName, int clearTime, int score) override;
   void SendEvent(const std::string& name, const AnalyticsParams& params) override;
 
+
+ private:
   /// Lets the database add clear-star gems to the running stage's run state.
   static void HookGems();
 
- private:
   World& world_;
 };
 

@@ -2,7 +2,6 @@
 
 #include "platform/core/Reflection.h"
 #include "player/DamageCollider.h"
-#include "player/DatabaseStageRecords.h"
 #include "player/KnockBack.h"
 #include "player/MainStatusManager.h"
 #include "player/PlayerCollisionDetection_Tate.h"
@@ -33,7 +32,6 @@ void RegisterPlayerComponents() {
   r.Add<PlayerEffects_Tate>("PlayerEffects_Tate");
   r.Add<KnockBack>("KnockBack");
   r.Add<DamageCollider>("DamageCollider");
-  DatabaseStageRecords::HookGems();
 }
 
 }  // namespace bh
