@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "platform/anim/Animator.h"
 #include "platform/core/World.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/ui/RectTransform.h"
@@ -51,6 +52,7 @@ TEST_F(RocketFlightTest, PullPastFiftyAimsAndReleaseLaunchesOppositeAtSpeed) {
   EXPECT_NEAR(d.x, -rocket().speed * std::sqrt(0.5f), 1e-3f);
   EXPECT_NEAR(d.y, rocket().speed * std::sqrt(0.5f), 1e-3f);
   EXPECT_LT(playerPos().x, hover.x);
+  EXPECT_EQ(player().GetComponent<Animator>()->currentStateName(), "Rocket");
 }
 
 TEST_F(RocketFlightTest, FlightBouncesOffTheSideWall) {
