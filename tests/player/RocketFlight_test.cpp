@@ -217,3 +217,41 @@ TEST_F(RocketFlightTest, SecondFingerDoesNotDragTheKnob) {
 
 }  // namespace
 }  // namespace bh::test
+
+namespace bh::test {
+namespace {
+
+TEST_F(RocketFlightTest, CancelBlockAndSettingsThatIgnoreCancelsOrClinging) {
+  struct Case {
+    const char* name;
+    bool towardsCancelBlock, cancelCanceled, stickingCanceled;
+    bool stillFlying, clung;
+  };
+  const Case cases[] = {
+      {"cancel block ends the flight", true, false, false, false, false},
+      {"CancelCanceled ignores it", true, true, false, true, false},
+      {"cling request clings to the wall", false, false, false, false, true},
+      {"StickingCanceled only bounces", false, false, true, true, false},
+  };
+  for (const Case& c : cases) {
+    LoadSandbox();
+    rocket().CancelCanceled = c.cancelCanceled;
+    rocket().StickingCanceled = c.stickingCanceled;
+    if (c.towardsCancelBlock) {
+      const Vec3 block = world().Find("GameManager/Stage/RocketCancel")->transform().position();
+      player().transform().SetPosition(Vec3{block.x, 6.25f, 0.0f});
+      tate().rad = -Mathf::PI / 2;  // flies up
+    } else {
+      tate().rad = 0.0f;  // flies left, into the wall
+    }
+    tate().RocketReady();
+    tate().RocketStart();
+    tate().sticking = !c.towardsCancelBlock;  // a touch during the flight
+    for (int i = 0; i < 30; ++i) Step(1, DT);
+    EXPECT_EQ(pc().isRocket, c.stillFlying) << c.name;
+    EXPECT_EQ(pc().isSticking, c.clung) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace bh::test
