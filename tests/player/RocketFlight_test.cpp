@@ -7,6 +7,7 @@
 #include "platform/core/World.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Widgets.h"
 #include "player/KnobInput.h"
 #include "player/PlayerTestSupport.h"
 
@@ -251,6 +252,28 @@ TEST_F(RocketFlightTest, CancelBlockAndSettingsThatIgnoreCancelsOrClinging) {
     EXPECT_EQ(pc().isRocket, c.stillFlying) << c.name;
     EXPECT_EQ(pc().isSticking, c.clung) << c.name;
   }
+}
+
+}  // namespace
+}  // namespace bh::test
+
+namespace bh::test {
+namespace {
+
+TEST_F(RocketFlightTest, TurningAcrossPiUnwrapsAndLabelsFollowTheState) {
+  const Text* label = world().Find("StageUI/Controls/RocketButton/Label")->GetComponent<Text>();
+  Pull(-240, 20);
+  EXPECT_EQ(label->text, "Jump");
+  const float before = knob().nowrad;
+  ASSERT_GT(knob().rad, 3.0f);
+  Finger(TouchPhase::Moved, KX - 240, KY - 20);  // just below the -x axis: the raw angle jumps
+  ASSERT_LT(knob().rad, -3.0f);
+  EXPECT_LT(std::fabs(knob().nowrad - before), 0.2f);
+  EXPECT_NEAR(knob().nowrad, knob().rad + 6.24f, 1e-4f);
+  Release(-240, -20);
+  ASSERT_TRUE(pc().isRocket);
+  Touches({});
+  EXPECT_EQ(label->text, "Stick");
 }
 
 }  // namespace
