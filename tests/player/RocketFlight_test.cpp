@@ -10,6 +10,7 @@
 #include "platform/ui/Widgets.h"
 #include "player/KnobInput.h"
 #include "player/PlayerTestSupport.h"
+#include "player/RocketController_Tate.h"
 
 namespace bh::test {
 namespace {
@@ -274,6 +275,41 @@ TEST_F(RocketFlightTest, TurningAcrossPiUnwrapsAndLabelsFollowTheState) {
   ASSERT_TRUE(pc().isRocket);
   Touches({});
   EXPECT_EQ(label->text, "Stick");
+}
+
+}  // namespace
+}  // namespace bh::test
+
+
+namespace bh::test {
+namespace {
+
+TEST_F(RocketFlightTest, SimpleKnobAimsOnPressAndAlwaysLaunches) {
+  GameObject* stick = world().Find("StageUI/Controls/RocketButton");
+  stick->SetActive(false);
+  GameObject& g = world().CreateObject("RocketController", world().Find("StageUI/Controls"));
+  auto& rect = g.AddComponent<RectTransform>();
+  rect.anchorMin = rect.anchorMax = {0.5f, 0.0f};
+  rect.anchoredPosition = {0, 400};
+  rect.sizeDelta = {300, 300};
+  g.AddComponent<Image>();
+  auto& trigger = g.AddComponent<EventTrigger>();
+  auto& ctl = g.AddComponent<RocketController_Tate>();
+  Ref<RocketController_Tate> c(&ctl);
+  trigger.AddListener(EventTriggerType::PointerDown, [c](const PointerEventData&) { c->PointDown(); });
+  trigger.AddListener(EventTriggerType::Drag, [c](const PointerEventData&) { c->Drag(); });
+  trigger.AddListener(EventTriggerType::PointerUp, [c](const PointerEventData&) { c->Click(); });
+  Step(1, DT);
+  Finger(TouchPhase::Began, KX, KY);
+  EXPECT_TRUE(pc().isRocketReady);  // no pull needed
+  EXPECT_EQ(ctl.fingerId(), 0);
+  Finger(TouchPhase::Moved, KX + 10, KY - 10);
+  Finger(TouchPhase::Moved, KX + 20, KY - 20);
+  EXPECT_NEAR(tate().rad, -Mathf::PI / 4, 1e-3f);
+  Release(20, -20);  // a short pull still launches
+  EXPECT_TRUE(pc().isRocket);
+  EXPECT_LT(rocket().direction.x, 0);
+  EXPECT_GT(rocket().direction.y, 0);
 }
 
 }  // namespace
