@@ -1,6 +1,7 @@
 #include "app/GameSetup.h"
 
 #include "app/SubsystemRegistry.h"
+#include "platform/core/ContentError.h"
 #include "platform/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/services/SqliteKeyValueStore.h"
@@ -26,6 +27,19 @@ std::unique_ptr<World> CreateGameWorld(WorldOptions options) {
   return world;
 }
 
-void PrepareDirectSceneRun(World& world) { PrepareGameForDirectRun(world); }
+void PrepareDirectSceneRun(World& world, const std::string& scene) {
+  PrepareGameForDirectRun(world);
+  if (scene.empty()) return;
+  // A scene file with a problem is reported by its load, right after this.
+  nlohmann::json settings;
+  try {
+    settings = ContentStore::LoadJson(world.content().ResolveScene(scene)).value("settings", nlohmann::json::object());
+  } catch (const ContentError&) {
+    return;
+  } catch (const nlohmann::json::exception&) {
+    return;
+  }
+  ApplyDirectRunSettings(world, settings);
+}
 
 }  // namespace bh

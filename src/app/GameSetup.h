@@ -11,7 +11,8 @@ namespace bh {
 void RegisterAllComponents();
 /// A world with the engine subsystems and the default embedded services under options.dataDir.
 std::unique_ptr<World> CreateGameWorld(WorldOptions options);
-/// What a direct stage run needs before its scene loads (the long-lived singletons).
-void PrepareDirectSceneRun(World& world);
+/// What a direct stage run needs before its scene loads (the long-lived singletons, the
+/// player record), and the chapter and stage the scene's "settings" name for such runs.
+void PrepareDirectSceneRun(World& world, const std::string& scene = {});
 
 }  // namespace bh

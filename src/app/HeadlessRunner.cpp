@@ -89,7 +89,7 @@ int RunHeadless(const RunOptions& o) {
   wo.screenHeight = o.screenHeight;
   auto world = CreateGameWorld(wo);
   try {
-    PrepareDirectSceneRun(*world);
+    PrepareDirectSceneRun(*world, o.scene);
     world->LoadSceneNow(o.scene);
   } catch (const ContentError& e) {
     std::fprintf(stderr, "%s\n", e.what());

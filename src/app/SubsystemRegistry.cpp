@@ -8,6 +8,7 @@
 #include "online/OnlineComponents.h"
 #include "platform/core/World.h"
 #include "player/DatabaseStageRecords.h"
+#include "player/MainStatusManager.h"
 #include "player/PlayerComponents.h"
 
 namespace bh {
@@ -29,6 +30,13 @@ void InstallGameServices(World& world) {
 
 void PrepareGameForDirectRun(World& world) {
   PrepareOnlineForDirectRun(world);
+}
+
+void ApplyDirectRunSettings(World&, const nlohmann::json& settings) {
+  MainStatusManager* m = MainStatusManager::Instance;
+  if (!m || !settings.is_object()) return;
+  if (settings.contains("chapter") && settings["chapter"].is_number_integer()) m->chapter = settings["chapter"].get<int>();
+  if (settings.contains("stage") && settings["stage"].is_number_integer()) m->stage = settings["stage"].get<int>();
 }
 
 }  // namespace bh

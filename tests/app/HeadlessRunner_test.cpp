@@ -133,6 +133,18 @@ TEST(HeadlessRunner, ReplayReproducesTheRunAndVerifiesItsHash) {
   EXPECT_EQ(RunProgram("replay '" + rec + "'", dir).code, 2);
 }
 
+TEST(HeadlessRunner, DirectRunPlaysTheChapterAndStageTheSceneNames) {
+  TempDir dir;
+  Result r = RunProgram("--headless --scene stage-3-7 --frames 2", dir);
+  ASSERT_EQ(r.code, 0) << r.err;
+  const auto dump = nlohmann::json::parse(r.out);
+  const nlohmann::json* status = ObjectAt(SceneOf(dump, "DontDestroyOnLoad"), "MainStatusManager");
+  ASSERT_NE(status, nullptr);
+  const auto& fields = (*status)["components"][0]["fields"];
+  EXPECT_EQ(fields["chapter"], 3);
+  EXPECT_EQ(fields["stage"], 7);
+}
+
 TEST(HeadlessRunner, ValidateContentReportsEveryBrokenFile) {
   TempDir dir;
   Result ok = RunProgram("--validate-content", dir);
