@@ -2,11 +2,13 @@
 
 #include "app/demo/DemoComponents.h"
 #include "platform/core/World.h"
+#include "stage/StageComponents.h"
 
 namespace bh {
 
 void RegisterGameComponents() {
   RegisterDemoComponents();
+  RegisterStageComponents();
   // Each subsystem folder adds its registration call here.
 }
 
