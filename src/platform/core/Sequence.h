@@ -73,7 +73,10 @@ class Sequence {
 };
 
 /// Waits until at least `seconds` of game time have passed.
+// The awaiters have constructors on purpose: g++ 12 destroys aggregate temporaries of a
+// co_await expression twice.
 struct WaitSeconds {
+  explicit WaitSeconds(float s) noexcept : seconds(s) {}
   float seconds;
   bool await_ready() const noexcept { return false; }
   void await_suspend(Sequence::Handle h) const noexcept;
@@ -81,12 +84,14 @@ struct WaitSeconds {
 };
 /// Waits for the next frame.
 struct WaitFrame {
+  WaitFrame() noexcept {}
   bool await_ready() const noexcept { return false; }
   void await_suspend(Sequence::Handle h) const noexcept { h.promise().wait = Sequence::Wait::Frame; }
   void await_resume() const noexcept {}
 };
 /// Waits until the condition holds (checked once per frame).
 struct WaitUntil {
+  explicit WaitUntil(std::function<bool()> c) : condition(std::move(c)) {}
   std::function<bool()> condition;
   bool await_ready() const { return condition(); }
   void await_suspend(Sequence::Handle h) {
@@ -101,6 +106,7 @@ inline WaitUntil WaitWhile(std::function<bool()> condition) {
 }
 /// Waits for an asynchronous operation to finish.
 struct WaitFor {
+  explicit WaitFor(std::shared_ptr<AsyncOperation> o) : op(std::move(o)) {}
   std::shared_ptr<AsyncOperation> op;
   bool await_ready() const noexcept { return !op || op->isDone(); }
   void await_suspend(Sequence::Handle h) {

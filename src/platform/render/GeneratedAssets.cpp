@@ -1,0 +1,50 @@
+#include "platform/render/GeneratedAssets.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "platform/core/Log.h"
+
+namespace bh {
+
+namespace fs = std::filesystem;
+
+GeneratedAssets::GeneratedAssets(fs::path root) : root_(std::move(root)) {}
+
+fs::path GeneratedAssets::DefaultRoot() {
+  if (const char* env = std::getenv("BRINDLEHOP_GENERATED"); env && *env) return env;
+  std::error_code ec;
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    for (fs::path dir = exe.parent_path(); !dir.empty() && dir != dir.root_path(); dir = dir.parent_path()) {
+      if (fs::is_directory(dir / "generated" / "sprites", ec)) return dir / "generated";
+    }
+  }
+  return BH_BUILD_GENERATED_DIR;
+}
+
+std::optional<fs::path> GeneratedAssets::Find(std::string_view resourcePath) const {
+  const std::string path(resourcePath);
+  // Content names the resource; it must not reach outside the generated folder.
+  const fs::path rel = fs::path(path).lexically_normal();
+  const bool escapes = rel.empty() || rel.is_absolute() || *rel.begin() == ".." || path.find('\\') != std::string::npos;
+  const auto slash = path.find('/');
+  if (escapes || slash == std::string::npos) {
+    Log::Warning("asset \"" + path + "\": not a resource path (expected sprites/NAME or sound/NAME)");
+    return std::nullopt;
+  }
+  const std::string kind = path.substr(0, slash);
+  fs::path file = root_ / rel;
+  if (!rel.has_extension()) {
+    if (kind == "sprites") file += ".png";
+    else if (kind == "sound") file += ".wav";
+  }
+  std::error_code ec;
+  if (!fs::is_regular_file(file, ec)) {
+    Log::Warning("asset \"" + path + "\": no file " + file.string());
+    return std::nullopt;
+  }
+  return file;
+}
+
+}  // namespace bh
