@@ -1,6 +1,9 @@
 #include "app/SubsystemRegistry.h"
 
+#include "app/ContentValidator.h"
 #include "app/demo/DemoComponents.h"
+#include "platform/physics/LayerPlan.h"
+#include "procedural/ProceduralComponents.h"
 #include "platform/core/World.h"
 #include "stage/StageComponents.h"
 
@@ -9,6 +12,8 @@ namespace bh {
 void RegisterGameComponents() {
   RegisterDemoComponents();
   RegisterStageComponents();
+  RegisterContentCheck(LayerPlan::FILE_NAME, [](World&, const auto&, const auto& doc) { (void)LayerPlan::Parse(doc, LayerPlan::FILE_NAME); });
+  RegisterProceduralComponents();
   // Each subsystem folder adds its registration call here.
 }
 

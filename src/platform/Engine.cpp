@@ -1,16 +1,24 @@
 #include "platform/Engine.h"
 
 #include "platform/core/World.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/physics/PhysicsWorld2D.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "platform/ui/UiComponents.h"
 
 namespace bh {
 
 void RegisterEngineComponents() {
   // Each engine module adds its registration call here.
+  TypeRegistry::Get().Add<Rigidbody2D>("Rigidbody2D");
+  TypeRegistry::Get().Add<BoxCollider2D>("BoxCollider2D");
+  RegisterUiComponents();
 }
 
 void InstallEngineSubsystems(World& world) {
-  (void)world;
   // Each engine module adds its subsystem here.
+  world.AddSubsystem(std::make_unique<PhysicsWorld2D>(world));
+  InstallUi(world);
 }
 
 }  // namespace bh
