@@ -5,12 +5,14 @@
 #include "platform/physics/LayerPlan.h"
 #include "procedural/ProceduralComponents.h"
 #include "platform/core/World.h"
+#include "player/PlayerComponents.h"
 #include "stage/StageComponents.h"
 
 namespace bh {
 
 void RegisterGameComponents() {
   RegisterDemoComponents();
+  RegisterPlayerComponents();
   RegisterStageComponents();
   RegisterContentCheck(LayerPlan::FILE_NAME, [](World&, const auto&, const auto& doc) { (void)LayerPlan::Parse(doc, LayerPlan::FILE_NAME); });
   RegisterProceduralComponents();

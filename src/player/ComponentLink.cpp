@@ -1,5 +1,6 @@
 #include "player/ComponentLink.h"
 
+#include "platform/core/Component.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 
