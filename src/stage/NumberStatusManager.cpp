@@ -14,6 +14,7 @@
 #include "player/TateMain.h"
 #include "stage/ScoreManager.h"
 #include "stage/SoundManager.h"
+#include "stage/StageContext.h"
 
 namespace bh {
 
@@ -40,6 +41,7 @@ void NumberStatusManager::Start() {
   const MainStatusManager* m = MainStatusManager::Instance;
   if (m && m->chapter == BONUS_STAGE_CHAPTER_NUM && m->debugStage()) timer = DEBUG_BONUS_STAGE_TIME;
   stageTime_ = timer;
+  if (!pc) pc.Reset(stage::RunStateOn(stage::StageRootOr(world(), nullptr)));
   if (PlayerCondition* p = pc.get()) score_.Reset(p->GetComponent<ScoreManager>());
   else Log::Warning("NumberStatusManager: no run state set; the clock runs without one");
 }
