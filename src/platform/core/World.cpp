@@ -233,6 +233,26 @@ void World::DrainPosted() {
   }
 }
 
+bool World::SettleUntil(const std::function<bool()>& done, int maxRounds) {
+  for (int round = 0; round < maxRounds; ++round) {
+    if (done()) return true;
+    if (posted_.empty()) return false;
+    auto batch = std::move(posted_);
+    posted_.clear();
+    std::sort(batch.begin(), batch.end(), [](const Posted& a, const Posted& b) {
+      return a.due != b.due ? a.due < b.due : a.seq < b.seq;
+    });
+    for (auto& p : batch) {
+      try {
+        p.fn();
+      } catch (const std::exception& e) {
+        Log::Write(LogLevel::Exception, std::string("main-loop callback failed: ") + e.what());
+      }
+    }
+  }
+  return done();
+}
+
 // ---------------------------------------------------------------- objects
 
 GameObject* World::Attach(std::unique_ptr<GameObject> obj, GameObject* parent) {

@@ -103,6 +103,9 @@ class World {
   void Post(std::function<void()> fn, float delaySeconds = 0.0f);
   /// Runs every posted callback that is due; the frame loop calls it after Update.
   void DrainPosted();
+  /// Before the first frame: delivers posted callbacks in due order, without advancing time
+  /// or frames, until `done` holds or nothing is left (start-up set-up of services).
+  bool SettleUntil(const std::function<bool()>& done, int maxRounds = 1000);
 
   // Engine subsystems.
   template <class T>
