@@ -7,6 +7,7 @@
 #include "procedural/ProceduralComponents.h"
 #include "online/OnlineComponents.h"
 #include "platform/core/World.h"
+#include "player/DatabaseStageRecords.h"
 #include "player/PlayerComponents.h"
 #include "stage/StageComponents.h"
 
@@ -25,6 +26,7 @@ void RegisterGameComponents() {
 
 void InstallGameServices(World& world) {
   InstallOnlineServices(world);
+  world.services().Set<StageRecordService>(std::make_shared<DatabaseStageRecords>(world));
 }
 
 void PrepareGameForDirectRun(World& world) {

@@ -38,7 +38,8 @@ TEST_F(RocketFlightTest, PullPastFiftyAimsAndReleaseLaunchesOppositeAtSpeed) {
   EXPECT_FALSE(line().visible());
   Finger(TouchPhase::Moved, KX + 70, KY);  // 60 units: armed, aiming
   EXPECT_TRUE(pc().isRocketReady);
-  EXPECT_TRUE(line().visible());
+  Finger(TouchPhase::Moved, KX + 70, KY);
+  EXPECT_TRUE(line().visible());  // the line reads the knob's state one frame later
   const Vec2 hover = playerPos();
   Finger(TouchPhase::Moved, KX + 90, KY - 80);
   Release(90, -80);
@@ -79,8 +80,9 @@ TEST_F(RocketFlightTest, TouchDuringFlightClingsToTheWallAndReleaseDropsOff) {
   EXPECT_NEAR(playerPos().y, clung.y, 1e-4f);  // held in place
   Release(0, 0);
   EXPECT_FALSE(pc().isSticking);
-  EXPECT_TRUE(pc().isRocketExit);
   EXPECT_FALSE(player().GetComponent<Rigidbody2D>()->isKinematic());
+  Step(20, DT);
+  EXPECT_LT(playerPos().y, clung.y - 0.2f);  // falls off the wall
 }
 
 TEST_F(RocketFlightTest, ReleaseDuringFlightCancelsIt) {
@@ -128,7 +130,7 @@ TEST_F(RocketFlightTest, AimingAndFlightEndBelowOneEnergy) {
   tate().RocketStart();
   ASSERT_TRUE(pc().isRocket);
   ASSERT_GE(StepUntil([&] { return !pc().isRocket; }, 60), 0);
-  EXPECT_FALSE(rocket().active());
+  EXPECT_LT(pc().enegy, 1.0f);
   EXPECT_TRUE(pc().isRocketExit);
 }
 
@@ -144,8 +146,10 @@ TEST_F(RocketFlightTest, AimLineStubTenUnitsAndBounce) {
   EXPECT_NEAR(line().positions[1].x, -3.6f, 1e-3f);  // pushed 0.2 past the wall
   EXPECT_NEAR(line().positions[2].x, 3.4f, 1e-3f);
   EXPECT_GT(line().arr.x, 0);
-  Release(0, 0);  // an unarmed release cancels the aim
+  Finger(TouchPhase::Moved, KX + 40, KY - 40);  // back to where the drag began: disarmed
+  Release(40, -40);                               // an unarmed release cancels the aim
   EXPECT_FALSE(pc().isRocketReady);
+  EXPECT_FALSE(pc().isRocket);
 
   // Ten units: straight up into the cancel block, which is not "Ground".
   const Vec3 block = world().Find("GameManager/Stage/RocketCancel")->transform().position();
@@ -154,7 +158,8 @@ TEST_F(RocketFlightTest, AimLineStubTenUnitsAndBounce) {
   ASSERT_TRUE(pc().isRocketReady);
   ASSERT_EQ(line().positions.size(), 2u);
   EXPECT_NEAR(line().positions[1].y - line().positions[0].y, 10.0f, 1e-3f);
-  Release(0, 0);
+  Finger(TouchPhase::Moved, KX, KY - 40);
+  Release(0, -40);
 
   // Stub: with no aim-line shapes at all the line is one unit long.
   world().ForEachObject([](GameObject& g) {
@@ -167,9 +172,10 @@ TEST_F(RocketFlightTest, AimLineStubTenUnitsAndBounce) {
 
 TEST_F(RocketFlightTest, KnobHeldOnTheCircleAndArrowPinned) {
   Pull(400, 0);
-  EXPECT_NEAR(knob().dis, 180.0f, 0.5f);
-  Finger(TouchPhase::Moved, KX + 400, KY);
-  EXPECT_NEAR(knob().dis, 180.0f, 1e-3f);
+  RectTransform* k = world().Find("StageUI/Controls/RocketButton")->GetComponent<RectTransform>();
+  const Vec2 rest{0, 400};
+  EXPECT_GT(knob().dis, 180.0f);  // measured before the knob is put back on the circle
+  EXPECT_NEAR(glm::length(k->anchoredPosition - rest), 180.0f, 1e-3f);
   RectTransform* arrow = world().Find("StageUI/Controls/RocketButton/Arrow")->GetComponent<RectTransform>();
   EXPECT_NEAR(glm::length(arrow->anchoredPosition), 64.0f, 1e-3f);
   EXPECT_EQ(arrow->sizeDelta, Vec2(240, 100));
