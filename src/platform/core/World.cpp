@@ -114,11 +114,15 @@ void World::RebuildOrder() {
       GameObject* g = stack.back();
       stack.pop_back();
       if (!g->activeSelf()) continue;
-      for (auto& c : g->components_) order_.push_back(c.get());
+      for (auto& c : g->components_) {
+        c->updateOrder_ = static_cast<std::uint32_t>(order_.size());
+        order_.push_back(c.get());
+      }
       for (auto it = g->children_.rbegin(); it != g->children_.rend(); ++it) stack.push_back(it->get());
     }
   }
   orderDirty_ = false;
+  ++orderGeneration_;
 }
 
 void World::RunStarts() {
@@ -145,8 +149,9 @@ void World::RunPhase(void (Component::*hook)()) {
 
 void World::ForEachComponent(const std::function<void(Component&)>& fn) {
   if (orderDirty_) RebuildOrder();
-  auto copy = order_;
-  for (Component* c : copy) fn(*c);
+  // Indexing a snapshot size: components added meanwhile wait for the next rebuild.
+  const std::size_t n = order_.size();
+  for (std::size_t i = 0; i < n && i < order_.size(); ++i) fn(*order_[i]);
 }
 
 void World::Activate(GameObject& root) {
@@ -257,6 +262,7 @@ bool World::SettleUntil(const std::function<bool()>& done, int maxRounds) {
 
 GameObject* World::Attach(std::unique_ptr<GameObject> obj, GameObject* parent) {
   GameObject* raw = obj.get();
+  GameObject::InvalidatePaths();
   if (parent && parent->world_ == this) {
     raw->parent_ = parent;
     parent->children_.push_back(std::move(obj));
@@ -745,6 +751,7 @@ std::unique_ptr<GameObject> World::BuildTree(const nlohmann::json& e, LoadContex
       LoadContext c = cl.At(i);
       auto child = BuildTree(ch[i], c, "GameObject");
       child->parent_ = obj.get();
+      GameObject::InvalidatePaths();
       obj->children_.push_back(std::move(child));
     }
   }
