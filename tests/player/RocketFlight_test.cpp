@@ -3,9 +3,11 @@
 
 #include <cmath>
 
+#include "platform/anim/Animator.h"
 #include "platform/core/World.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Widgets.h"
 #include "player/KnobInput.h"
 #include "player/PlayerTestSupport.h"
 
@@ -51,6 +53,7 @@ TEST_F(RocketFlightTest, PullPastFiftyAimsAndReleaseLaunchesOppositeAtSpeed) {
   EXPECT_NEAR(d.x, -rocket().speed * std::sqrt(0.5f), 1e-3f);
   EXPECT_NEAR(d.y, rocket().speed * std::sqrt(0.5f), 1e-3f);
   EXPECT_LT(playerPos().x, hover.x);
+  EXPECT_EQ(player().GetComponent<Animator>()->currentStateName(), "Rocket");
 }
 
 TEST_F(RocketFlightTest, FlightBouncesOffTheSideWall) {
@@ -211,6 +214,66 @@ TEST_F(RocketFlightTest, SecondFingerDoesNotDragTheKnob) {
   EXPECT_LT(knob().dis, 1.0f);
   Touches({Touch{1, TouchPhase::Stationary, {800, 1500}, {}}, Touch{0, TouchPhase::Moved, {KX + 101, KY}, {}}});
   EXPECT_NEAR(knob().dis, 100.0f, 1e-3f);
+}
+
+}  // namespace
+}  // namespace bh::test
+
+namespace bh::test {
+namespace {
+
+TEST_F(RocketFlightTest, CancelBlockAndSettingsThatIgnoreCancelsOrClinging) {
+  struct Case {
+    const char* name;
+    bool towardsCancelBlock, cancelCanceled, stickingCanceled;
+    bool stillFlying, clung;
+  };
+  const Case cases[] = {
+      {"cancel block ends the flight", true, false, false, false, false},
+      {"CancelCanceled ignores it", true, true, false, true, false},
+      {"cling request clings to the wall", false, false, false, false, true},
+      {"StickingCanceled only bounces", false, false, true, true, false},
+  };
+  for (const Case& c : cases) {
+    LoadSandbox();
+    rocket().CancelCanceled = c.cancelCanceled;
+    rocket().StickingCanceled = c.stickingCanceled;
+    if (c.towardsCancelBlock) {
+      const Vec3 block = world().Find("GameManager/Stage/RocketCancel")->transform().position();
+      player().transform().SetPosition(Vec3{block.x, 6.25f, 0.0f});
+      tate().rad = -Mathf::PI / 2;  // flies up
+    } else {
+      tate().rad = 0.0f;  // flies left, into the wall
+    }
+    tate().RocketReady();
+    tate().RocketStart();
+    tate().sticking = !c.towardsCancelBlock;  // a touch during the flight
+    for (int i = 0; i < 30; ++i) Step(1, DT);
+    EXPECT_EQ(pc().isRocket, c.stillFlying) << c.name;
+    EXPECT_EQ(pc().isSticking, c.clung) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace bh::test
+
+namespace bh::test {
+namespace {
+
+TEST_F(RocketFlightTest, TurningAcrossPiUnwrapsAndLabelsFollowTheState) {
+  const Text* label = world().Find("StageUI/Controls/RocketButton/Label")->GetComponent<Text>();
+  Pull(-240, 20);
+  EXPECT_EQ(label->text, "Jump");
+  const float before = knob().nowrad;
+  ASSERT_GT(knob().rad, 3.0f);
+  Finger(TouchPhase::Moved, KX - 240, KY - 20);  // just below the -x axis: the raw angle jumps
+  ASSERT_LT(knob().rad, -3.0f);
+  EXPECT_LT(std::fabs(knob().nowrad - before), 0.2f);
+  EXPECT_NEAR(knob().nowrad, knob().rad + 6.24f, 1e-4f);
+  Release(-240, -20);
+  ASSERT_TRUE(pc().isRocket);
+  Touches({});
+  EXPECT_EQ(label->text, "Stick");
 }
 
 }  // namespace
