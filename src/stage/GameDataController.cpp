@@ -27,7 +27,13 @@ void GameDataController::Awake() {
     return;
   }
   known_ = this;
-  if (!gameObject().parent()) world().DontDestroyOnLoad(gameObject());
+  if (gameObject().parent()) return;
+  // Not while the scene is still being built: keep it alive from the main loop.
+  Ref<GameObject> self(&gameObject());
+  World* w = &world();
+  w->Post([self, w] {
+    if (GameObject* g = self.get(); g && !g->parent()) w->DontDestroyOnLoad(*g);
+  });
 }
 
 void GameDataController::OnDestroy() {

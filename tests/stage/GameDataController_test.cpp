@@ -59,6 +59,7 @@ TEST_F(ComboRecord, OneInstance) {
   world().CreateObject("Second").AddComponent<GameDataController>();
   Step();
   EXPECT_EQ(world().FindObjectsOfType<GameDataController>().size(), 1u);
+  EXPECT_NE(first.gameObject().scene(), world().activeScene());  // kept across scene loads
 }
 
 }  // namespace bh::test
