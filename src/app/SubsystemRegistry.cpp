@@ -10,12 +10,14 @@
 #include "player/DatabaseStageRecords.h"
 #include "player/MainStatusManager.h"
 #include "player/PlayerComponents.h"
+#include "stage/StageComponents.h"
 
 namespace bh {
 
 void RegisterGameComponents() {
   RegisterDemoComponents();
   RegisterPlayerComponents();
+  RegisterStageComponents();
   RegisterContentCheck(LayerPlan::FILE_NAME, [](World&, const auto&, const auto& doc) { (void)LayerPlan::Parse(doc, LayerPlan::FILE_NAME); });
   RegisterProceduralComponents();
   RegisterEngineContentChecks();
