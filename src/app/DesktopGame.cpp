@@ -32,6 +32,7 @@ namespace bh {
 
 namespace {
 constexpr double MAX_FRAME_TIME = 0.1;  // seconds
+constexpr double FRAME_BUDGET = 1.0 / 60.0;
 constexpr int WINDOW_W = 540, WINDOW_H = 960;
 
 std::string Lower(std::string s) {
@@ -194,6 +195,9 @@ int Play(DesktopOptions o) {
   const bool recording = !o.run.recordFile.empty();
   InputRecorder recorder;
   long long frame = 0;
+  float lastVertical = 0.0f;
+  SDL_RendererInfo info{};
+  const bool vsync = SDL_GetRendererInfo(window->renderer(), &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
   bool focused = true, hidden = false, quit = false;
   Uint64 last = SDL_GetPerformanceCounter();
   while (!quit) {
@@ -230,13 +234,23 @@ int Play(DesktopOptions o) {
       PressPauseButton(*world);
     }
     std::vector<Touch> touches = mapper.TakeFrameTouches();
-    std::map<std::string, float> axes{{"Vertical", mapper.vertical()}};
-    if (recording) recorder.Add(frame, touches, axes);
+    if (recording) {
+      // The script format keeps an axis until it changes: record only the changes.
+      std::map<std::string, float> axes;
+      if (frame == 0 || mapper.vertical() != lastVertical) axes["Vertical"] = mapper.vertical();
+      lastVertical = mapper.vertical();
+      recorder.Add(frame, touches, axes);
+    }
     world->input().SetAxis("Vertical", mapper.vertical());
     world->input().SetFrameTouches(std::move(touches));
     world->Step(recording ? o.run.dt : SimulationFrameTime(real));
     world->input().ClearFrameKeys();
     ++frame;
+    if (!vsync) {
+      // No vsync (software renderer, some virtual displays): hold about 60 frames a second.
+      const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(SDL_GetPerformanceFrequency());
+      if (spent < FRAME_BUDGET) SDL_Delay(static_cast<Uint32>((FRAME_BUDGET - spent) * 1000.0));
+    }
   }
 
   if (recording) {
