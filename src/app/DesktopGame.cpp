@@ -206,7 +206,12 @@ int Play(DesktopOptions o) {
       if (e.type == SDL_QUIT) quit = true;
       else if (e.type == SDL_WINDOWEVENT && e.window.windowID == window->windowId()) {
         switch (e.window.event) {
-          case SDL_WINDOWEVENT_FOCUS_LOST: focused = false; mapper.ReleaseAll(); break;
+          case SDL_WINDOWEVENT_FOCUS_LOST:
+            // Coming back, the player finds the stage paused, as on a phone.
+            focused = false;
+            mapper.ReleaseAll();
+            PressPauseButton(*world);
+            break;
           case SDL_WINDOWEVENT_FOCUS_GAINED: focused = true; break;
           case SDL_WINDOWEVENT_MINIMIZED: case SDL_WINDOWEVENT_HIDDEN: hidden = true; break;
           case SDL_WINDOWEVENT_RESTORED: case SDL_WINDOWEVENT_SHOWN: hidden = false; break;
@@ -229,10 +234,7 @@ int Play(DesktopOptions o) {
       last = SDL_GetPerformanceCounter();
       continue;
     }
-    if (mapper.TakeEscape()) {
-      world->input().SetKeyDown("Escape", true);
-      PressPauseButton(*world);
-    }
+    if (mapper.TakeEscape()) PressPauseButton(*world);
     std::vector<Touch> touches = mapper.TakeFrameTouches();
     if (recording) {
       // The script format keeps an axis until it changes: record only the changes.
@@ -244,7 +246,6 @@ int Play(DesktopOptions o) {
     world->input().SetAxis("Vertical", mapper.vertical());
     world->input().SetFrameTouches(std::move(touches));
     world->Step(recording ? o.run.dt : SimulationFrameTime(real));
-    world->input().ClearFrameKeys();
     ++frame;
     if (!vsync) {
       // No vsync (software renderer, some virtual displays): hold about 60 frames a second.

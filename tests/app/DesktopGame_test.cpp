@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -105,6 +106,24 @@ TEST(DesktopProgram, ScreenshotRendersTheRequestedFrameWithoutADisplay) {
   ASSERT_GT(b.Count(0, 0, 270, 480, blue, &x, &yb), 0);
   // The player climbs 3 units/s: 39 frames later it is 1.95 units (78 px) higher.
   EXPECT_NEAR(ya - yb, 78.0, 3.0);
+
+  // Taking a picture does not change the run: its dump is the headless one.
+  const std::string shotDump = (dir.path() / "shot.json").string(), plainDump = (dir.path() / "plain.json").string();
+  ASSERT_EQ(RunProgram("--scene frontend_view --frames 40 --screen 270x480 --dump '" + shotDump + "' --screenshot '" + last + "'", dir).code, 0);
+  ASSERT_EQ(RunProgram("--headless --scene frontend_view --frames 40 --screen 270x480 --dump '" + plainDump + "'", dir).code, 0);
+  std::ifstream a1(shotDump), b1(plainDump);
+  std::stringstream sa, sb;
+  sa << a1.rdbuf();
+  sb << b1.rdbuf();
+  EXPECT_FALSE(sa.str().empty());
+  EXPECT_EQ(sa.str(), sb.str());
+}
+
+TEST_F(DesktopUiTest, StageChooserListsTheContentScenesInOrder) {
+  const auto scenes = ListContentScenes(world());
+  EXPECT_TRUE(std::is_sorted(scenes.begin(), scenes.end()));
+  EXPECT_NE(std::find(scenes.begin(), scenes.end(), "frontend_view"), scenes.end());
+  EXPECT_NE(std::find(scenes.begin(), scenes.end(), "frontend_ui"), scenes.end());
 }
 
 TEST(DesktopProgram, BadOptionsAreUsageErrors) {

@@ -36,6 +36,8 @@ struct Stage {
   bool hasFrozenThings;  ///< stage objects that show the frozen look while the player aims
 };
 
+void PrintTo(const Stage& s, std::ostream* os) { *os << s.scene; }
+
 class SandboxScreenshot : public test::WorldTest, public ::testing::WithParamInterface<Stage> {
  protected:
   void SetUp() override {

@@ -1,7 +1,7 @@
 #pragma once
 // Turns SDL events into the game's input: the mouse is finger 0, each real touch gets its
 // own finger id (1, 2, ... while it is down), the up/down keys drive the "Vertical" axis and
-// Escape is reported as the key "Escape".
+// Escape is reported through TakeEscape (the desktop loop presses the pause button with it).
 #include <map>
 #include <vector>
 
