@@ -5,6 +5,7 @@
 #include "app/demo/DemoComponents.h"
 #include "platform/physics/LayerPlan.h"
 #include "procedural/ProceduralComponents.h"
+#include "online/OnlineComponents.h"
 #include "platform/core/World.h"
 
 namespace bh {
@@ -14,11 +15,16 @@ void RegisterGameComponents() {
   RegisterContentCheck(LayerPlan::FILE_NAME, [](World&, const auto&, const auto& doc) { (void)LayerPlan::Parse(doc, LayerPlan::FILE_NAME); });
   RegisterProceduralComponents();
   RegisterEngineContentChecks();
+  RegisterOnlineComponents();
   // Each subsystem folder adds its registration call here.
 }
 
-void InstallGameServices(World& world) { (void)world; }
+void InstallGameServices(World& world) {
+  InstallOnlineServices(world);
+}
 
-void PrepareGameForDirectRun(World& world) { (void)world; }
+void PrepareGameForDirectRun(World& world) {
+  PrepareOnlineForDirectRun(world);
+}
 
 }  // namespace bh
