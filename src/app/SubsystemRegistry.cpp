@@ -7,11 +7,14 @@
 #include "procedural/ProceduralComponents.h"
 #include "online/OnlineComponents.h"
 #include "platform/core/World.h"
+#include "player/DatabaseStageRecords.h"
+#include "player/PlayerComponents.h"
 
 namespace bh {
 
 void RegisterGameComponents() {
   RegisterDemoComponents();
+  RegisterPlayerComponents();
   RegisterContentCheck(LayerPlan::FILE_NAME, [](World&, const auto&, const auto& doc) { (void)LayerPlan::Parse(doc, LayerPlan::FILE_NAME); });
   RegisterProceduralComponents();
   RegisterEngineContentChecks();
@@ -21,6 +24,7 @@ void RegisterGameComponents() {
 
 void InstallGameServices(World& world) {
   InstallOnlineServices(world);
+  world.services().Set<StageRecordService>(std::make_shared<DatabaseStageRecords>(world));
 }
 
 void PrepareGameForDirectRun(World& world) {

@@ -219,17 +219,11 @@ void World::Post(std::function<void()> fn, float delaySeconds) {
   posted_.push_back(Posted{time_.time + std::max(0.0f, delaySeconds), frame, postSeq_++, std::move(fn)});
 }
 
-void World::DrainPosted() {
-  std::vector<Posted> due;
-  auto it = std::stable_partition(posted_.begin(), posted_.end(), [&](const Posted& p) {
-    return !(p.due <= time_.time + 1e-9 && p.frame <= time_.frameCount);
-  });
-  std::move(it, posted_.end(), std::back_inserter(due));
-  posted_.erase(it, posted_.end());
-  std::sort(due.begin(), due.end(), [](const Posted& a, const Posted& b) {
+void World::RunPosted(std::vector<Posted> batch) {
+  std::sort(batch.begin(), batch.end(), [](const Posted& a, const Posted& b) {
     return a.due != b.due ? a.due < b.due : a.seq < b.seq;
   });
-  for (auto& p : due) {
+  for (auto& p : batch) {
     try {
       p.fn();
     } catch (const std::exception& e) {
@@ -238,22 +232,23 @@ void World::DrainPosted() {
   }
 }
 
+void World::DrainPosted() {
+  std::vector<Posted> due;
+  auto it = std::stable_partition(posted_.begin(), posted_.end(), [&](const Posted& p) {
+    return !(p.due <= time_.time + 1e-9 && p.frame <= time_.frameCount);
+  });
+  std::move(it, posted_.end(), std::back_inserter(due));
+  posted_.erase(it, posted_.end());
+  RunPosted(std::move(due));
+}
+
 bool World::SettleUntil(const std::function<bool()>& done, int maxRounds) {
   for (int round = 0; round < maxRounds; ++round) {
     if (done()) return true;
     if (posted_.empty()) return false;
     auto batch = std::move(posted_);
     posted_.clear();
-    std::sort(batch.begin(), batch.end(), [](const Posted& a, const Posted& b) {
-      return a.due != b.due ? a.due < b.due : a.seq < b.seq;
-    });
-    for (auto& p : batch) {
-      try {
-        p.fn();
-      } catch (const std::exception& e) {
-        Log::Write(LogLevel::Exception, std::string("main-loop callback failed: ") + e.what());
-      }
-    }
+    RunPosted(std::move(batch));
   }
   return done();
 }

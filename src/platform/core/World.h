@@ -162,6 +162,7 @@ class World {
   };
 
   void RebuildOrder();
+  void RunPosted(std::vector<Posted> batch);
   void RunStarts();
   void RunPhase(void (Component::*hook)());
   void ProcessDestroys();
