@@ -4,6 +4,7 @@
 #include <map>
 
 #include "app/ContentValidator.h"
+#include "app/DesktopGame.h"
 #include "app/GameSetup.h"
 #include "app/HeadlessRunner.h"
 #include "app/Replay.h"
@@ -29,6 +30,8 @@ void PrintUsage() {
                "usage:\n"
                "  brindlehop --headless --scene NAME_OR_PATH [--frames N] [--dt S] [--seed N] [--screen WxH]\n"
                "             [--input FILE] [--record FILE] [--dump FILE|-] [--data-dir DIR]\n"
+               "  brindlehop [--scene NAME] [--screen WxH] [--record FILE]   (plays in a window)\n"
+               "  brindlehop --scene NAME --screenshot FILE.png [--at-frame K] [--frames N] [--input FILE] ...\n"
                "  brindlehop --validate-content\n"
                "  --record FILE writes a replay file (seed, dt, frames, screen, input, versions)\n");
   for (auto& [name, c] : Table()) std::fprintf(stderr, "  %s\n", c.usage.c_str());
@@ -83,12 +86,10 @@ int RunCommand(int argc, char** argv) {
       if (auto bad = cl.Unknown(known); !bad.empty()) throw UsageError{"unknown option " + bad.front()};
       return RunHeadless(ParseRunOptions(cl));
     }
-    // No window yet: the desktop frontend plugs in here.
-    std::fprintf(stderr, "brindlehop: the desktop window is not available yet; running the demo scene headless.\n");
-    RunOptions o = ParseRunOptions(cl);
-    if (o.scene.empty()) o.scene = "sandbox";
-    if (!cl.Has("--frames")) o.frames = 600;
-    return RunHeadless(o);
+    static const std::vector<std::string> desktop{"--scene", "--frames", "--dt", "--seed", "--screen", "--input",
+                                                  "--record", "--dump", "--data-dir", "--screenshot", "--at-frame"};
+    if (auto bad = cl.Unknown(desktop); !bad.empty()) throw UsageError{"unknown option " + bad.front()};
+    return RunDesktop(ParseDesktopOptions(cl));
   } catch (const UsageError& e) {
     std::fprintf(stderr, "brindlehop: %s\n", e.message.c_str());
     return 2;

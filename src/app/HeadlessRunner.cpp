@@ -24,7 +24,9 @@ long long ParseInt(const std::string& flag, const std::string& v, long long min)
   }
   throw UsageError{flag + " expects a whole number >= " + std::to_string(min) + ", got \"" + v + "\""};
 }
-/// The replay as JSON with its input one frame per line, so recordings diff well.
+}  // namespace
+
+// Input one frame per line, so recordings diff well.
 std::string RecordingText(const ReplayFile& r) {
   nlohmann::json head = r.ToJson();
   head.erase("input");
@@ -36,7 +38,6 @@ std::string RecordingText(const ReplayFile& r) {
   text += r.input.empty() ? "]\n}\n" : "\n ]\n}\n";
   return text;
 }
-}  // namespace
 
 RunOptions ParseRunOptions(const CommandLine& cl) {
   RunOptions o;

@@ -39,4 +39,8 @@ RunOptions ParseRunOptions(const CommandLine& cl);
 /// content or input problem, reported as one line on stderr).
 int RunHeadless(const RunOptions& options);
 
+struct ReplayFile;
+/// A replay as the text of a recording file (what --record writes).
+[[nodiscard]] std::string RecordingText(const ReplayFile& replay);
+
 }  // namespace bh

@@ -5,6 +5,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/render/GeneratedAssets.h"
 
 namespace bh {
 
@@ -42,8 +43,15 @@ const AudioClipInfo& AudioSystem::Clip(World& world, const std::string& path) {
   AudioClipInfo info;
   info.path = path;
   std::filesystem::path file = world.content().FindResource(path, ".wav");
+  // The game's own sounds are generated at build time, outside the content folder.
+  if (file.empty() && path.starts_with("sound/")) {
+    std::error_code ec;
+    const std::filesystem::path root = GeneratedAssets::DefaultRoot();
+    const std::filesystem::path generated = root / (path + ".wav");
+    if (path.find("..") == std::string::npos && std::filesystem::is_regular_file(generated, ec)) file = generated;
+  }
   if (file.empty()) {
-    Log::Error("audio clip \"" + path + "\" not found under the content folder");
+    Log::Error("audio clip \"" + path + "\" not found under the content folder or the generated sounds");
   } else if (file.extension() != ".wav") {
     Log::Error("audio clip \"" + path + "\": only .wav clips can be loaded");
   } else {

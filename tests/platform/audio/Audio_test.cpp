@@ -29,6 +29,15 @@ TEST_F(AudioTest, ClipIsMeasuredFromItsFile) {
   EXPECT_EQ(c.sampleRate, 8000);
 }
 
+TEST_F(AudioTest, GeneratedSoundsAreFoundOutsideTheContentFolderButNothingEscapesThem) {
+  auto* audio = world().GetSubsystem<AudioSystem>();
+  const AudioClipInfo& generated = audio->Clip(world(), "sound/coin_pickup");
+  ASSERT_TRUE(generated.loaded());
+  EXPECT_GT(generated.length, 0.0f);
+  EXPECT_FALSE(audio->Clip(world(), "sound/../sound/coin_pickup").loaded());
+  EXPECT_FALSE(audio->Clip(world(), "sound/no_such_clip").loaded());
+}
+
 TEST_F(AudioTest, PlayRunsForTheClipLengthAndLoopKeepsGoing) {
   auto& once = Source("fx");
   auto& music = Source("music");

@@ -1,0 +1,338 @@
+// The desktop loop. Interactive play steps the world with the measured frame time (capped);
+// with --record it steps with the fixed --dt instead, so the recording replays exactly.
+// Screenshots use the headless runner itself (same options, same frames, same state) and
+// draw only the wanted frame through the SDL backend.
+#include "app/DesktopGame.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/GameSetup.h"
+#include "app/InputScript.h"
+#include "app/Replay.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/core/ContentError.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/sdl/SdlAudioBackend.h"
+#include "platform/sdl/SdlInputMapper.h"
+#include "platform/sdl/SdlRenderBackend.h"
+#include "platform/sdl/SdlWindow.h"
+#include "platform/services/FileSystem.h"
+#include "platform/ui/Widgets.h"
+
+namespace bh {
+
+namespace {
+constexpr double MAX_FRAME_TIME = 0.1;  // seconds
+constexpr double FRAME_BUDGET = 1.0 / 60.0;
+constexpr int WINDOW_W = 540, WINDOW_H = 960;
+
+std::string Lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+void UpdateViewport(SdlWindow& window, SdlInputMapper& input, World* world) {
+  int ow = 0, oh = 0, ww = 0, wh = 0;
+  window.OutputSize(ow, oh);
+  SDL_GetWindowSize(window.window(), &ww, &wh);
+  const Rect v = window.viewport();
+  input.SetViewport(v, ww > 0 ? static_cast<float>(ow) / static_cast<float>(ww) : 1.0f, ow, oh);
+  if (world && v.width > 0 && v.height > 0) world->SetScreenSize(static_cast<int>(v.width), static_cast<int>(v.height));
+}
+
+/// Lets the player pick a scene; "" when the window was closed.
+std::string ChooseScene(SdlWindow& window, SdlRenderBackend& backend, const std::vector<std::string>& scenes) {
+  SdlInputMapper input;
+  const int rowH = 64, top = 140;
+  for (;;) {
+    UpdateViewport(window, input, nullptr);
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+      if (e.type == SDL_QUIT) return "";
+      input.HandleEvent(e);
+    }
+    if (input.TakeEscape()) return "";
+    const Rect v = window.viewport();
+    int hover = -1;
+    for (const Touch& t : input.TakeFrameTouches()) {
+      const float y = v.height - t.position.y;
+      const int row = static_cast<int>((y - top) / rowH);
+      if (y >= top && row >= 0 && row < static_cast<int>(scenes.size())) {
+        hover = row;
+        if (t.phase == TouchPhase::Ended) return scenes[static_cast<std::size_t>(row)];
+      }
+    }
+    window.BeginFrame();
+    SDL_Renderer* r = window.renderer();
+    SDL_SetRenderDrawColor(r, 24, 28, 44, 255);
+    SDL_Rect all{0, 0, static_cast<int>(v.width), static_cast<int>(v.height)};
+    SDL_RenderFillRect(r, &all);
+    backend.text().DrawString("Brindlehop", 32, 40, 48, {1, 0.85f, 0.3f, 1});
+    backend.text().DrawString("Choose a stage / ステージを選ぶ", 32, 100, 24, {0.8f, 0.8f, 0.9f, 1});
+    for (std::size_t i = 0; i < scenes.size(); ++i) {
+      const int y = top + static_cast<int>(i) * rowH;
+      SDL_SetRenderDrawColor(r, static_cast<int>(i) == hover ? 70 : 44, static_cast<int>(i) == hover ? 80 : 52, 90, 255);
+      SDL_Rect row{24, y + 6, static_cast<int>(v.width) - 48, rowH - 12};
+      SDL_RenderFillRect(r, &row);
+      backend.text().DrawString(scenes[i], 44, static_cast<float>(y + 14), 30, {1, 1, 1, 1});
+    }
+    window.EndFrame();
+    SDL_Delay(16);
+  }
+}
+
+int Screenshot(DesktopOptions o) {
+  // No display needed: SDL's offscreen driver and the software renderer (pixel-identical).
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  setenv("SDL_RENDER_DRIVER", "software", 1);
+  const long long target = o.atFrame >= 0 ? o.atFrame : std::max(0LL, o.run.frames - 1);
+  if (o.run.frames > 0 && target >= o.run.frames) {
+    std::fprintf(stderr, "brindlehop: --at-frame %lld is past the last frame (%lld)\n", target, o.run.frames - 1);
+    return 2;
+  }
+  WindowOptions wo;
+  wo.width = o.run.screenWidth;
+  wo.height = o.run.screenHeight;
+  wo.offscreen = true;
+  wo.vsync = false;
+  std::unique_ptr<SdlWindow> window;
+  try {
+    window = std::make_unique<SdlWindow>(wo);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "brindlehop: %s\n", e.what());
+    return 1;
+  }
+  auto backend = std::make_shared<SdlRenderBackend>(*window, nullptr);
+  bool attached = false;
+  auto attach = [&](World& world) {
+    if (attached) return;
+    attached = true;
+    backend->SetWorld(&world);
+  };
+  bool written = false;
+  RunOptions run = o.run;
+  run.afterFrame = [&, prev = o.run.afterFrame](World& world, long long f) {
+    if (prev) prev(world, f);
+    attach(world);
+    // Only the wanted frame is drawn: the run itself stays exactly the headless one.
+    if (f == target) {
+      backend->RequestScreenshot(o.screenshot);
+      if (auto* rs = world.GetSubsystem<RenderSystem>()) backend->Present(rs->BuildDrawList(world));
+      written = backend->lastScreenshotOk();
+    }
+  };
+  run.atEnd = [&, prev = o.run.atEnd](World& world) {
+    if (prev) prev(world);
+    if (o.run.frames == 0) {
+      attach(world);
+      backend->RequestScreenshot(o.screenshot);
+      if (auto* rs = world.GetSubsystem<RenderSystem>()) backend->Present(rs->BuildDrawList(world));
+      written = backend->lastScreenshotOk();
+    }
+    backend->SetWorld(nullptr);
+  };
+  const int rc = RunHeadless(run);
+  if (rc != 0) return rc;
+  if (!written) {
+    std::fprintf(stderr, "brindlehop: cannot write the screenshot %s\n", o.screenshot.c_str());
+    return 1;
+  }
+  std::fprintf(stderr, "brindlehop: wrote %s (frame %lld)\n", o.screenshot.c_str(), target);
+  return 0;
+}
+
+int Play(DesktopOptions o) {
+  WindowOptions wo;
+  if (o.screenGiven) {
+    wo.width = o.run.screenWidth;
+    wo.height = o.run.screenHeight;
+  }
+  std::unique_ptr<SdlWindow> window;
+  try {
+    window = std::make_unique<SdlWindow>(wo);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "brindlehop: %s (use --headless or --screenshot without a display)\n", e.what());
+    return 1;
+  }
+  auto backend = std::make_shared<SdlRenderBackend>(*window, nullptr);
+  auto audio = std::make_shared<SdlAudioBackend>();
+  SdlInputMapper mapper;
+  UpdateViewport(*window, mapper, nullptr);
+
+  WorldOptions options;
+  options.dataDir = o.run.dataDir;
+  options.seed = o.run.seed;
+  const Rect v = window->viewport();
+  options.screenWidth = std::max(1, static_cast<int>(v.width));
+  options.screenHeight = std::max(1, static_cast<int>(v.height));
+  auto world = CreateGameWorld(options);
+
+  if (o.run.scene.empty()) {
+    o.run.scene = ChooseScene(*window, *backend, ListContentScenes(*world));
+    if (o.run.scene.empty()) return 0;
+  }
+  try {
+    PrepareDirectSceneRun(*world);
+    world->LoadSceneNow(o.run.scene);
+  } catch (const ContentError& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+    return 2;
+  }
+  backend->SetWorld(world.get());
+  if (auto* rs = world->GetSubsystem<RenderSystem>()) rs->SetBackend(backend);
+  if (auto* as = world->GetSubsystem<AudioSystem>()) as->SetBackend(audio);
+  SDL_SetWindowTitle(window->window(), ("Brindlehop - " + o.run.scene).c_str());
+
+  const bool recording = !o.run.recordFile.empty();
+  InputRecorder recorder;
+  long long frame = 0;
+  float lastVertical = 0.0f;
+  SDL_RendererInfo info{};
+  const bool vsync = SDL_GetRendererInfo(window->renderer(), &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  bool focused = true, hidden = false, quit = false;
+  Uint64 last = SDL_GetPerformanceCounter();
+  while (!quit) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+      if (e.type == SDL_QUIT) quit = true;
+      else if (e.type == SDL_WINDOWEVENT && e.window.windowID == window->windowId()) {
+        switch (e.window.event) {
+          case SDL_WINDOWEVENT_FOCUS_LOST:
+            // Coming back, the player finds the stage paused, as on a phone.
+            focused = false;
+            mapper.ReleaseAll();
+            PressPauseButton(*world);
+            break;
+          case SDL_WINDOWEVENT_FOCUS_GAINED: focused = true; break;
+          case SDL_WINDOWEVENT_MINIMIZED: case SDL_WINDOWEVENT_HIDDEN: hidden = true; break;
+          case SDL_WINDOWEVENT_RESTORED: case SDL_WINDOWEVENT_SHOWN: hidden = false; break;
+          case SDL_WINDOWEVENT_SIZE_CHANGED: UpdateViewport(*window, mapper, world.get()); break;
+          default: break;
+        }
+      } else {
+        mapper.HandleEvent(e);
+      }
+    }
+    const Uint64 now = SDL_GetPerformanceCounter();
+    const double real = static_cast<double>(now - last) / static_cast<double>(SDL_GetPerformanceFrequency());
+    last = now;
+    // Out of focus the game holds still (and silent) but keeps answering the window.
+    const bool paused = !focused || hidden;
+    audio->SetPaused(paused);
+    if (paused) {
+      if (!hidden) backend->Present(world->GetSubsystem<RenderSystem>()->BuildDrawList(*world));
+      SDL_WaitEventTimeout(nullptr, 100);
+      last = SDL_GetPerformanceCounter();
+      continue;
+    }
+    if (mapper.TakeEscape()) PressPauseButton(*world);
+    std::vector<Touch> touches = mapper.TakeFrameTouches();
+    if (recording) {
+      // The script format keeps an axis until it changes: record only the changes.
+      std::map<std::string, float> axes;
+      if (frame == 0 || mapper.vertical() != lastVertical) axes["Vertical"] = mapper.vertical();
+      lastVertical = mapper.vertical();
+      recorder.Add(frame, touches, axes);
+    }
+    world->input().SetAxis("Vertical", mapper.vertical());
+    world->input().SetFrameTouches(std::move(touches));
+    world->Step(recording ? o.run.dt : SimulationFrameTime(real));
+    ++frame;
+    if (!vsync) {
+      // No vsync (software renderer, some virtual displays): hold about 60 frames a second.
+      const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(SDL_GetPerformanceFrequency());
+      if (spent < FRAME_BUDGET) SDL_Delay(static_cast<Uint32>((FRAME_BUDGET - spent) * 1000.0));
+    }
+  }
+
+  if (recording) {
+    ReplayFile replay;
+    replay.contentVersion = ContentVersion(world->options().contentRoot);
+    replay.programVersion = BH_VERSION;
+    replay.scene = o.run.scene;
+    replay.seed = o.run.seed;
+    replay.dt = o.run.dt;
+    replay.frames = frame;
+    replay.screenWidth = world->screenWidth();
+    replay.screenHeight = world->screenHeight();
+    replay.input = recorder.ToJson();
+    if (!WriteFileAtomic(o.run.recordFile, RecordingText(replay))) {
+      std::fprintf(stderr, "brindlehop: cannot write the recording to %s\n", o.run.recordFile.c_str());
+      return 1;
+    }
+  }
+  backend->SetWorld(nullptr);
+  return 0;
+}
+}  // namespace
+
+float SimulationFrameTime(double realSeconds) noexcept {
+  if (!(realSeconds > 0.0)) return 0.0f;
+  return static_cast<float>(std::min(realSeconds, MAX_FRAME_TIME));
+}
+
+bool PressPauseButton(World& world) {
+  Button* found = nullptr;
+  world.ForEachObject([&](GameObject& obj) {
+    if (found || !obj.activeInHierarchy()) return;
+    const std::string name = Lower(obj.name());
+    if (name.find("pose") == std::string::npos && name.find("pause") == std::string::npos) return;
+    if (auto* b = obj.GetComponent<Button>(); b && b->enabled() && b->interactable) found = b;
+  });
+  if (found) found->Click();
+  return found != nullptr;
+}
+
+std::vector<std::string> ListContentScenes(const World& world) {
+  std::vector<std::string> out;
+  std::error_code ec;
+  for (auto& entry : std::filesystem::directory_iterator(world.options().contentRoot / "scenes", ec))
+    if (entry.is_regular_file() && entry.path().extension() == ".json") out.push_back(entry.path().stem().string());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+DesktopOptions ParseDesktopOptions(const CommandLine& cl) {
+  DesktopOptions o;
+  o.run = ParseRunOptions(cl);
+  o.screenGiven = cl.Has("--screen");
+  if (!o.screenGiven) {
+    // Interactive: the window's size decides; screenshots: the headless default screen, so
+    // an input script made for --headless presses the same places.
+    o.run.screenWidth = cl.Has("--screenshot") ? o.run.screenWidth : WINDOW_W;
+    o.run.screenHeight = cl.Has("--screenshot") ? o.run.screenHeight : WINDOW_H;
+  }
+  if (auto v = cl.Value("--screenshot")) o.screenshot = *v;
+  if (!cl.Has("--dump")) o.run.dumpFile.clear();
+  if (auto v = cl.Value("--at-frame")) {
+    try {
+      std::size_t used = 0;
+      o.atFrame = std::stoll(*v, &used);
+      if (used != v->size() || o.atFrame < 0) throw 0;
+    } catch (...) {
+      throw UsageError{"--at-frame expects a whole number >= 0, got \"" + *v + "\""};
+    }
+    if (o.screenshot.empty()) throw UsageError{"--at-frame needs --screenshot FILE.png"};
+  }
+  if (o.screenshot.empty())
+    for (const char* flag : {"--input", "--frames", "--dump"})
+      if (cl.Has(flag)) throw UsageError{std::string(flag) + " is for --headless or --screenshot runs"};
+  if (!o.screenshot.empty() && o.run.scene.empty()) throw UsageError{"--screenshot needs --scene NAME"};
+  return o;
+}
+
+int RunDesktop(DesktopOptions o) {
+  if (!o.screenshot.empty()) return Screenshot(std::move(o));
+  return Play(std::move(o));
+}
+
+}  // namespace bh

@@ -1,0 +1,36 @@
+#pragma once
+// brindlehop [--scene NAME] [--screen WxH] [--record FILE] [--data-dir DIR] [--seed N]
+//   opens the window and plays (no scene: a chooser lists the content scenes).
+// brindlehop --scene NAME --screenshot FILE.png [--at-frame K] [--frames N] [--dt S] [--input FILE] ...
+//   runs like --headless on SDL's offscreen driver and writes frame K (0-based; default the last).
+#include <string>
+#include <vector>
+
+#include "app/HeadlessRunner.h"
+
+namespace bh {
+
+class World;
+
+struct DesktopOptions {
+  RunOptions run;          ///< scene, seed, dt, frames, input, record, data dir
+  std::string screenshot;  ///< "" plays in a window
+  long long atFrame = -1;  ///< screenshot frame; -1 the last
+  bool screenGiven = false;
+};
+
+/// Reads the desktop options; throws UsageError.
+DesktopOptions ParseDesktopOptions(const CommandLine& cl);
+/// Plays in a window, or renders a screenshot offscreen. Returns the exit code.
+int RunDesktop(DesktopOptions options);
+
+/// Frame time the simulation is given for a measured real frame time: capped well below a
+/// second so a stall (a dragged window, a breakpoint) is one slow frame, not a jump.
+[[nodiscard]] float SimulationFrameTime(double realSeconds) noexcept;
+/// Presses the stage's pause button (Escape): the first active, interactable button whose
+/// object is named like a pause button. False when there is none.
+bool PressPauseButton(World& world);
+/// Scene names under the content root's scenes folder, sorted.
+[[nodiscard]] std::vector<std::string> ListContentScenes(const World& world);
+
+}  // namespace bh

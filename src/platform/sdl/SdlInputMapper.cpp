@@ -1,0 +1,140 @@
+#include "platform/sdl/SdlInputMapper.h"
+
+#include <SDL.h>
+
+namespace bh {
+
+void SdlInputMapper::SetViewport(const Rect& viewport, float pixelScale, int outputWidth, int outputHeight) noexcept {
+  viewport_ = viewport;
+  pixelScale_ = pixelScale;
+  outW_ = outputWidth;
+  outH_ = outputHeight;
+}
+
+Vec2 SdlInputMapper::FromWindow(float x, float y) const noexcept {
+  // Game screen pixels have their origin at the picture's bottom-left.
+  const float px = x * pixelScale_ - viewport_.x, py = y * pixelScale_ - viewport_.y;
+  return {px, viewport_.height - py};
+}
+
+Vec2 SdlInputMapper::FromNormalized(float x, float y) const noexcept {
+  return {x * static_cast<float>(outW_) - viewport_.x, viewport_.height - (y * static_cast<float>(outH_) - viewport_.y)};
+}
+
+void SdlInputMapper::Press(int id, Vec2 p) {
+  Finger& f = fingers_[id];
+  if (f.down) return;
+  f = Finger{};
+  f.position = p;
+  f.down = f.began = true;
+}
+
+void SdlInputMapper::MoveTo(int id, Vec2 p) {
+  auto it = fingers_.find(id);
+  if (it == fingers_.end() || !it->second.down) return;
+  it->second.moved = it->second.moved || it->second.position != p;
+  it->second.position = p;
+}
+
+void SdlInputMapper::Release(int id, Vec2 p) {
+  auto it = fingers_.find(id);
+  if (it == fingers_.end() || !it->second.down) return;
+  it->second.position = p;
+  it->second.down = false;
+  it->second.ended = true;
+}
+
+void SdlInputMapper::HandleEvent(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_MOUSEBUTTONDOWN:
+      if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+        Press(0, FromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+      break;
+    case SDL_MOUSEMOTION:
+      if (e.motion.which != SDL_TOUCH_MOUSEID) MoveTo(0, FromWindow(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+        Release(0, FromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+      break;
+    case SDL_FINGERDOWN: {
+      // The lowest free id from 1 up, as phones number their fingers.
+      int id = 1;
+      for (bool taken = true; taken; ++id) {
+        taken = false;
+        for (auto& [sdlId, gameId] : touchIds_) taken = taken || gameId == id;
+        if (!taken) break;
+      }
+      touchIds_[static_cast<long long>(e.tfinger.fingerId)] = id;
+      Press(id, FromNormalized(e.tfinger.x, e.tfinger.y));
+      break;
+    }
+    case SDL_FINGERMOTION:
+      if (auto it = touchIds_.find(static_cast<long long>(e.tfinger.fingerId)); it != touchIds_.end())
+        MoveTo(it->second, FromNormalized(e.tfinger.x, e.tfinger.y));
+      break;
+    case SDL_FINGERUP:
+      if (auto it = touchIds_.find(static_cast<long long>(e.tfinger.fingerId)); it != touchIds_.end()) {
+        Release(it->second, FromNormalized(e.tfinger.x, e.tfinger.y));
+        touchIds_.erase(it);
+      }
+      break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      const bool down = e.type == SDL_KEYDOWN;
+      switch (e.key.keysym.sym) {
+        case SDLK_UP: case SDLK_w: up_ = down; break;
+        case SDLK_DOWN: case SDLK_s: down_ = down; break;
+        case SDLK_ESCAPE: if (down && !e.key.repeat) escape_ = true; break;
+        default: break;
+      }
+      break;
+    }
+    default: break;
+  }
+}
+
+std::vector<Touch> SdlInputMapper::TakeFrameTouches() {
+  std::vector<Touch> out;
+  for (auto it = fingers_.begin(); it != fingers_.end();) {
+    Finger& f = it->second;
+    Touch t;
+    t.fingerId = it->first;
+    t.position = f.position;
+    if (f.began) t.phase = TouchPhase::Began;
+    else if (f.ended) t.phase = TouchPhase::Ended;
+    else t.phase = f.moved ? TouchPhase::Moved : TouchPhase::Stationary;
+    out.push_back(t);
+    // A press and release within one frame: Began now, Ended on the next frame.
+    const bool keepForEnd = f.began && f.ended;
+    f.began = false;
+    f.moved = false;
+    if (keepForEnd) {
+      ++it;
+      continue;
+    }
+    if (f.ended || !f.down) it = fingers_.erase(it);
+    else ++it;
+  }
+  return out;
+}
+
+float SdlInputMapper::vertical() const noexcept { return (up_ ? 1.0f : 0.0f) - (down_ ? 1.0f : 0.0f); }
+
+bool SdlInputMapper::TakeEscape() noexcept {
+  const bool e = escape_;
+  escape_ = false;
+  return e;
+}
+
+void SdlInputMapper::ReleaseAll() {
+  for (auto& [id, f] : fingers_)
+    if (f.down) {
+      f.down = false;
+      f.ended = true;
+    }
+  touchIds_.clear();
+  up_ = down_ = false;
+}
+
+}  // namespace bh

@@ -1,0 +1,52 @@
+#pragma once
+// Turns SDL events into the game's input: the mouse is finger 0, each real touch gets its
+// own finger id (1, 2, ... while it is down), the up/down keys drive the "Vertical" axis and
+// Escape is reported through TakeEscape (the desktop loop presses the pause button with it).
+#include <map>
+#include <vector>
+
+#include "platform/core/Input.h"
+#include "platform/ui/RectTransform.h"
+
+union SDL_Event;
+
+namespace bh {
+
+class SdlInputMapper {
+ public:
+  /// Where the picture is: `viewport` in output pixels (top-left origin); `pixelScale` is
+  /// output pixels per window coordinate (HiDPI), for mouse positions.
+  void SetViewport(const Rect& viewport, float pixelScale, int outputWidth, int outputHeight) noexcept;
+  void HandleEvent(const SDL_Event& e);
+  /// The touches of the coming frame (Began/Moved/Stationary/Ended), then clears the edges.
+  [[nodiscard]] std::vector<Touch> TakeFrameTouches();
+  /// -1, 0 or 1 from the held keys.
+  [[nodiscard]] float vertical() const noexcept;
+  /// Whether Escape was pressed since the last call.
+  [[nodiscard]] bool TakeEscape() noexcept;
+  /// Releases every finger (the window lost focus: nothing stays pressed).
+  void ReleaseAll();
+
+ private:
+  struct Finger {
+    Vec2 position{0, 0};
+    bool down = false;     // still held
+    bool began = false;    // pressed since the last frame
+    bool ended = false;    // released since the last frame
+    bool moved = false;
+  };
+  [[nodiscard]] Vec2 FromWindow(float x, float y) const noexcept;
+  [[nodiscard]] Vec2 FromNormalized(float x, float y) const noexcept;
+  void Press(int id, Vec2 p);
+  void MoveTo(int id, Vec2 p);
+  void Release(int id, Vec2 p);
+
+  Rect viewport_{0, 0, 540, 960};
+  float pixelScale_ = 1.0f;
+  int outW_ = 540, outH_ = 960;
+  std::map<int, Finger> fingers_;
+  std::map<long long, int> touchIds_;  // SDL finger id -> game finger id
+  bool up_ = false, down_ = false, escape_ = false;
+};
+
+}  // namespace bh

@@ -1,0 +1,288 @@
+// Looks without shaders: SDL's renderer has colour and alpha modulation only, so the frozen
+// and flash looks use texture variants prepared at load (SdlTextureCache), the star look
+// cycles the colour modulation, and blinking skips the draw in the off half of its period.
+#include "platform/sdl/SdlRenderBackend.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Widgets.h"
+
+namespace bh {
+
+namespace {
+constexpr float STAGE_WIDTH = 6.75f;  // world units the stage camera shows across
+
+Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+SDL_Color ToSdl(const Color& c) { return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}; }
+Color Mul(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+Color Hue(double turns) {
+  const float h = static_cast<float>(turns - std::floor(turns)) * 6.0f;
+  const float x = 1.0f - std::fabs(std::fmod(h, 2.0f) - 1.0f);
+  switch (static_cast<int>(h)) {
+    case 0: return {1, x, 0};
+    case 1: return {x, 1, 0};
+    case 2: return {0, 1, x};
+    case 3: return {0, x, 1};
+    case 4: return {x, 0, 1};
+    default: return {1, 0, x};
+  }
+}
+
+/// A quad with corners around (cx, cy), half sizes hw, hh, turned `deg` clockwise on screen.
+void FillQuad(SDL_Renderer* r, float cx, float cy, float hw, float hh, float deg, SDL_Color c) {
+  const float rad = deg * 3.14159265f / 180.0f, cs = std::cos(rad), sn = std::sin(rad);
+  const float xs[4] = {-hw, hw, hw, -hw}, ys[4] = {-hh, -hh, hh, hh};
+  SDL_Vertex v[4];
+  for (int i = 0; i < 4; ++i) v[i] = {{cx + xs[i] * cs - ys[i] * sn, cy + xs[i] * sn + ys[i] * cs}, c, {0, 0}};
+  const int idx[6] = {0, 1, 2, 0, 2, 3};
+  SDL_RenderGeometry(r, nullptr, v, 4, idx, 6);
+}
+
+/// The frozen look of a plain colour, for items drawn without an image.
+Color FrozenColor(const Color& c) {
+  unsigned char r = Byte(c.r), g = Byte(c.g), b = Byte(c.b);
+  SdlTextureCache::FrozenPixel(r, g, b);
+  return {r / 255.0f, g / 255.0f, b / 255.0f, c.a};
+}
+}  // namespace
+
+SdlRenderBackend::SdlRenderBackend(SdlWindow& window, World* world, GeneratedAssets assets)
+    : window_(window), world_(world), textures_(window.renderer(), std::move(assets)), text_(window.renderer()) {}
+
+CameraView SdlRenderBackend::EffectiveCamera(const DrawList& frame) {
+  if (frame.camera.present) return frame.camera;
+  CameraView v;
+  const float aspect = frame.screenWidth > 0 && frame.screenHeight > 0
+                           ? static_cast<float>(frame.screenWidth) / static_cast<float>(frame.screenHeight)
+                           : 9.0f / 16.0f;
+  v.orthographicSize = STAGE_WIDTH * 0.5f / aspect;
+  // The bottom of a stage sits near y = 0: show it at the foot of the picture.
+  v.position = {0, v.orthographicSize - 1.0f, -10};
+  v.background = {0.08f, 0.09f, 0.14f, 1};
+  return v;
+}
+
+double SdlRenderBackend::Now(const DrawList& frame) const {
+  return world_ ? world_->time().time : static_cast<double>(frame.frame) / 60.0;
+}
+
+const MaterialDef* SdlRenderBackend::MaterialOf(const DrawItem& item) const {
+  if (!world_ || !item.materialKnown || item.material.empty()) return nullptr;
+  auto* rs = world_->GetSubsystem<RenderSystem>();
+  return rs ? rs->materials(*world_).Find(item.material) : nullptr;
+}
+
+void SdlRenderBackend::Present(const DrawList& frame) {
+  SDL_Renderer* r = window_.renderer();
+  window_.BeginFrame();
+  const CameraView cam = EffectiveCamera(frame);
+  SDL_SetRenderDrawColor(r, Byte(cam.background.r), Byte(cam.background.g), Byte(cam.background.b), 255);
+  SDL_Rect all{0, 0, frame.screenWidth, frame.screenHeight};
+  SDL_RenderFillRect(r, &all);
+  const float ppu = frame.screenHeight / (2.0f * std::max(cam.orthographicSize, 0.001f));
+  for (const DrawItem& item : frame.items) DrawItem_(frame, item, ppu, cam.position.x, cam.position.y);
+  DrawUi();
+  if (!screenshotFile_.empty()) {
+    screenshotOk_ = window_.SaveScreenshot(screenshotFile_);
+    screenshotFile_.clear();
+  }
+  window_.EndFrame();
+  ++frames_;
+}
+
+void SdlRenderBackend::DrawItem_(const DrawList& frame, const DrawItem& item, float ppu, float cx, float cy) {
+  SDL_Renderer* r = window_.renderer();
+  const float W = static_cast<float>(frame.screenWidth), H = static_cast<float>(frame.screenHeight);
+  auto toX = [&](float wx) { return (wx - cx) * ppu + W * 0.5f; };
+  auto toY = [&](float wy) { return H * 0.5f - (wy - cy) * ppu; };
+
+  const MaterialDef* m = MaterialOf(item);
+  const double now = Now(frame);
+  Color color = item.color;
+  TextureVariant variant = TextureVariant::Normal;
+  if (m) {
+    if (m->blinkPeriod > 0.0f && std::fmod(now, static_cast<double>(m->blinkPeriod)) >= m->blinkPeriod * 0.5) return;
+    switch (m->shader) {
+      case MaterialShader::Sprite: color = Mul(color, m->tint); break;
+      case MaterialShader::Grayscale: variant = TextureVariant::Frozen; color = {1, 1, 1, color.a * m->tint.a}; break;
+      case MaterialShader::Flash: variant = TextureVariant::Silhouette; color = {m->tint.r, m->tint.g, m->tint.b, color.a * m->tint.a}; break;
+      case MaterialShader::Rainbow: color = Mul(Hue(now / 1.0), {1, 1, 1, color.a}); break;
+    }
+  }
+
+  if (item.kind == DrawKind::Line) {
+    if (item.points.size() < 2) return;
+    const std::size_t n = item.points.size();
+    for (std::size_t i = 0; i + 1 < n; ++i) {
+      const float t0 = static_cast<float>(i) / static_cast<float>(n - 1), t1 = static_cast<float>(i + 1) / static_cast<float>(n - 1);
+      auto lerpC = [&](float t) {
+        Color c{item.color.r + (item.endColor.r - item.color.r) * t, item.color.g + (item.endColor.g - item.color.g) * t,
+                item.color.b + (item.endColor.b - item.color.b) * t, item.color.a + (item.endColor.a - item.color.a) * t};
+        return ToSdl(variant == TextureVariant::Frozen ? FrozenColor(c) : c);
+      };
+      const float x0 = toX(item.points[i].x), y0 = toY(item.points[i].y);
+      const float x1 = toX(item.points[i + 1].x), y1 = toY(item.points[i + 1].y);
+      float dx = x1 - x0, dy = y1 - y0;
+      const float len = std::sqrt(dx * dx + dy * dy);
+      if (len <= 0.0f) continue;
+      dx /= len;
+      dy /= len;
+      // At least one pixel wide so a thin aim line never vanishes.
+      const float w0 = std::max(0.5f, (item.startWidth + (item.endWidth - item.startWidth) * t0) * ppu * 0.5f);
+      const float w1 = std::max(0.5f, (item.startWidth + (item.endWidth - item.startWidth) * t1) * ppu * 0.5f);
+      SDL_Vertex v[4] = {{{x0 - dy * w0, y0 + dx * w0}, lerpC(t0), {0, 0}}, {{x0 + dy * w0, y0 - dx * w0}, lerpC(t0), {0, 0}},
+                         {{x1 + dy * w1, y1 - dx * w1}, lerpC(t1), {0, 0}}, {{x1 - dy * w1, y1 + dx * w1}, lerpC(t1), {0, 0}}};
+      const int idx[6] = {0, 1, 2, 0, 2, 3};
+      SDL_RenderGeometry(r, nullptr, v, 4, idx, 6);
+    }
+    return;
+  }
+
+  SDL_Texture* tex = item.image.empty() ? nullptr : textures_.Get(item.image.path, variant);
+  const SDL_Color c = ToSdl(tex ? color : (variant == TextureVariant::Frozen ? FrozenColor(item.color) : color));
+
+  if (item.kind == DrawKind::Tilemap) {
+    // A tile map's image repeats over the view, scrolled by its texture offset.
+    if (!tex) return;
+    int tw = 0, th = 0;
+    SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+    if (tw <= 0 || th <= 0) return;
+    SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(tex, c.a);
+    const float ox = std::fmod(item.textureOffset.x * static_cast<float>(tw), static_cast<float>(tw));
+    const float oy = std::fmod(item.textureOffset.y * static_cast<float>(th), static_cast<float>(th));
+    for (float y = -oy - static_cast<float>(th); y < H; y += static_cast<float>(th))
+      for (float x = -ox - static_cast<float>(tw); x < W; x += static_cast<float>(tw)) {
+        SDL_FRect dst{x, y, static_cast<float>(tw), static_cast<float>(th)};
+        SDL_RenderCopyF(r, tex, nullptr, &dst);
+      }
+    return;
+  }
+
+  const float px = toX(item.bounds.size.x > 0 ? item.bounds.center.x : item.position.x);
+  const float py = toY(item.bounds.size.y > 0 ? item.bounds.center.y : item.position.y);
+  const float w = item.size.x * ppu, h = item.size.y * ppu;
+  if (w <= 0.0f || h <= 0.0f) return;
+  if (px + w < -W || px - w > 2 * W || py + h < -H || py - h > 2 * H) return;  // far off screen
+  if (!tex) {
+    FillQuad(r, px, py, w * 0.5f, h * 0.5f, -item.rotation, c);
+    return;
+  }
+  SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+  SDL_SetTextureAlphaMod(tex, c.a);
+  const int flip = (item.flipX ? SDL_FLIP_HORIZONTAL : 0) | (item.flipY ? SDL_FLIP_VERTICAL : 0);
+  const bool scrolled = item.textureOffset.x != 0.0f || item.textureOffset.y != 0.0f;
+  if (!scrolled) {
+    SDL_FRect dst{px - w * 0.5f, py - h * 0.5f, w, h};
+    SDL_RenderCopyExF(r, tex, nullptr, &dst, -item.rotation, nullptr, static_cast<SDL_RendererFlip>(flip));
+    return;
+  }
+  // Scrolling: the texture wraps, drawn as up to four pieces (unrotated backgrounds).
+  int tw = 0, th = 0;
+  SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+  float fx = item.textureOffset.x - std::floor(item.textureOffset.x);
+  float fy = item.textureOffset.y - std::floor(item.textureOffset.y);
+  const float left = px - w * 0.5f, top = py - h * 0.5f;
+  // UV y grows upward: an offset moves the picture down on screen.
+  const float splitU = fx, splitV = 1.0f - fy;
+  for (int ix = 0; ix < 2; ++ix)
+    for (int iy = 0; iy < 2; ++iy) {
+      const float u0 = ix == 0 ? splitU : 0.0f, u1 = ix == 0 ? 1.0f : splitU;
+      const float v0 = iy == 0 ? splitV : 0.0f, v1 = iy == 0 ? 1.0f : splitV;
+      if (u1 <= u0 || v1 <= v0) continue;
+      const float dx0 = ix == 0 ? 0.0f : (1.0f - splitU), dy0 = iy == 0 ? 0.0f : (1.0f - splitV);
+      SDL_Rect src{static_cast<int>(u0 * tw), static_cast<int>(v0 * th), std::max(1, static_cast<int>((u1 - u0) * tw)),
+                   std::max(1, static_cast<int>((v1 - v0) * th))};
+      SDL_FRect dst{left + dx0 * w, top + dy0 * h, (u1 - u0) * w, (v1 - v0) * h};
+      SDL_RenderCopyExF(r, tex, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    }
+}
+
+void SdlRenderBackend::DrawUi() {
+  if (!world_) return;
+  for (Graphic* g : EventSystem::CollectGraphics(*world_)) DrawGraphic(*g);
+}
+
+void SdlRenderBackend::DrawGraphic(Graphic& g) {
+  SDL_Renderer* r = window_.renderer();
+  GameObject& obj = g.gameObject();
+  auto* rt = obj.GetComponent<RectTransform>();
+  if (!rt) return;
+  const Rect sr = rt->ScreenRect();
+  const float H = static_cast<float>(world_->screenHeight());
+  const float left = sr.x, top = H - (sr.y + sr.height);
+  Color color = g.color;
+
+  Button* button = obj.GetComponent<Button>();
+  if (button && !button->interactable) {
+    color = {color.r * 0.5f, color.g * 0.5f, color.b * 0.5f, color.a * 0.6f};
+  } else if (button) {
+    // Pressed: a finger that is down over this button.
+    for (const Touch& t : world_->input().touches()) {
+      if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) continue;
+      for (GameObject* hit = EventSystem::RaycastTopmost(*world_, t.position); hit; hit = hit->parent())
+        if (hit == &obj) {
+          color = {color.r * 0.65f, color.g * 0.65f, color.b * 0.65f, color.a};
+          break;
+        }
+    }
+  }
+
+  if (auto* text = dynamic_cast<Text*>(&g)) {
+    auto* canvas = obj.GetComponentInParent<Canvas>();
+    const float scale = canvas ? canvas->scaleFactor() : 1.0f;
+    text_.Draw(text->layout(), text->pageToDisplay - 1, text->visibleCharacters, left, top, scale, button ? color.a : 1.0f);
+    return;
+  }
+  auto* image = dynamic_cast<Image*>(&g);
+  if (!image) return;
+  const float fill = std::clamp(image->fillAmount, 0.0f, 1.0f);
+  if (fill <= 0.0f || sr.width <= 0 || sr.height <= 0) return;
+  const float angle = -obj.transform().eulerAngles().z;
+  const SDL_Color c = ToSdl(color);
+  SDL_Texture* tex = image->sprite.empty() ? nullptr : textures_.Get(image->sprite.path, TextureVariant::Normal);
+  if (!tex) {
+    if (fill >= 1.0f) FillQuad(r, left + sr.width * 0.5f, top + sr.height * 0.5f, sr.width * 0.5f, sr.height * 0.5f, angle, c);
+    else {
+      SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
+      SDL_FRect dst{left, top, sr.width * fill, sr.height};
+      SDL_RenderFillRectF(r, &dst);
+    }
+  } else {
+    SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(tex, c.a);
+    int tw = 0, th = 0;
+    SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+    SDL_Rect src{0, 0, std::max(1, static_cast<int>(std::lround(tw * fill))), th};
+    SDL_FRect dst{left, top, sr.width * fill, sr.height};
+    // Rotation turns about the rectangle's pivot, as the widget's transform does.
+    SDL_FPoint pivot{sr.width * rt->pivot.x, sr.height * (1.0f - rt->pivot.y)};
+    SDL_RenderCopyExF(r, tex, &src, &dst, angle, &pivot, SDL_FLIP_NONE);
+  }
+
+  if (auto* slider = obj.GetComponent<Slider>()) {
+    // Track fill and handle over the slider's background.
+    const float v = slider->normalizedValue();
+    const Color on = slider->interactable ? Color{0.35f, 0.75f, 1.0f, 1} : Color{0.45f, 0.45f, 0.5f, 1};
+    SDL_SetRenderDrawColor(r, Byte(on.r), Byte(on.g), Byte(on.b), 255);
+    SDL_FRect bar{left, top + sr.height * 0.35f, sr.width * v, sr.height * 0.3f};
+    SDL_RenderFillRectF(r, &bar);
+    const float hs = sr.height * 0.9f;
+    SDL_SetRenderDrawColor(r, 240, 240, 240, 255);
+    SDL_FRect handle{left + sr.width * v - hs * 0.5f, top + (sr.height - hs) * 0.5f, hs, hs};
+    SDL_RenderFillRectF(r, &handle);
+  }
+}
+
+}  // namespace bh

@@ -1,0 +1,53 @@
+#pragma once
+// The desktop drawing backend: the frame's draw list through the stage camera (sprites with
+// their looks, lines, tile maps), then the UI canvases on top, into an SdlWindow.
+#include <memory>
+#include <string>
+
+#include "platform/render/RenderBackend.h"
+#include "platform/sdl/SdlTextDrawer.h"
+#include "platform/sdl/SdlTextureCache.h"
+#include "platform/sdl/SdlWindow.h"
+
+namespace bh {
+
+class World;
+class Graphic;
+struct MaterialDef;
+
+class SdlRenderBackend : public IRenderBackend {
+ public:
+  /// `world` gives the UI and the materials; it must outlive the backend or be detached.
+  SdlRenderBackend(SdlWindow& window, World* world, GeneratedAssets assets = GeneratedAssets(GeneratedAssets::DefaultRoot()));
+  void Present(const DrawList& frame) override;
+  void SetWorld(World* world) noexcept { world_ = world; }
+
+  /// The next presented frame is also written as PNG; `lastScreenshotOk()` tells how it went.
+  void RequestScreenshot(std::string file) { screenshotFile_ = std::move(file); }
+  [[nodiscard]] bool screenshotPending() const noexcept { return !screenshotFile_.empty(); }
+  [[nodiscard]] bool lastScreenshotOk() const noexcept { return screenshotOk_; }
+  [[nodiscard]] long long framesPresented() const noexcept { return frames_; }
+
+  /// The view a frame is drawn with: the scene's camera, or one showing the standard stage
+  /// width around the origin when the scene has none.
+  [[nodiscard]] static CameraView EffectiveCamera(const DrawList& frame);
+
+  SdlTextDrawer& text() noexcept { return text_; }
+
+ private:
+  void DrawItem_(const DrawList& frame, const DrawItem& item, float ppu, float cx, float cy);
+  void DrawUi();
+  void DrawGraphic(Graphic& g);
+  [[nodiscard]] const MaterialDef* MaterialOf(const DrawItem& item) const;
+  [[nodiscard]] double Now(const DrawList& frame) const;
+
+  SdlWindow& window_;
+  World* world_;
+  SdlTextureCache textures_;
+  SdlTextDrawer text_;
+  std::string screenshotFile_;
+  bool screenshotOk_ = false;
+  long long frames_ = 0;
+};
+
+}  // namespace bh

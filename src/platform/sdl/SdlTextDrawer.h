@@ -1,0 +1,49 @@
+#pragma once
+// Draws laid-out text (rich-text colours and sizes already applied by LayoutText) with the UI
+// font through SDL2_ttf, one cached white glyph texture per character and pixel size.
+#include <map>
+#include <string_view>
+#include <utility>
+
+#include "platform/ui/TextLayout.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+typedef struct _TTF_Font TTF_Font;
+
+namespace bh {
+
+class SdlTextDrawer {
+ public:
+  static constexpr const char* FONT_PATH = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
+
+  explicit SdlTextDrawer(SDL_Renderer* renderer);
+  ~SdlTextDrawer();
+  SdlTextDrawer(const SdlTextDrawer&) = delete;
+  SdlTextDrawer& operator=(const SdlTextDrawer&) = delete;
+
+  /// Draws one page of a layout whose box has its top-left at `origin` (pixels, y down),
+  /// `scale` pixels per canvas unit; characters from `visibleCharacters` on are hidden
+  /// (-1 shows all). `alpha` multiplies every character's.
+  void Draw(const TextLayout& layout, int page, int visibleCharacters, float originX, float originY, float scale,
+            float alpha = 1.0f);
+  /// Lays out and draws a string at a pixel position (top-left), `size` in pixels.
+  void DrawString(std::string_view text, float x, float y, int size, Color color);
+  /// False when the font cannot be opened: text is then not drawn (logged once).
+  [[nodiscard]] bool available();
+
+ private:
+  struct Glyph {
+    SDL_Texture* texture = nullptr;
+    int w = 0, h = 0;
+  };
+  TTF_Font* Font(int px);
+  const Glyph& GlyphOf(char32_t code, int px);
+
+  SDL_Renderer* renderer_;
+  std::map<int, TTF_Font*> fonts_;
+  std::map<std::pair<char32_t, int>, Glyph> glyphs_;
+  bool failed_ = false;
+};
+
+}  // namespace bh

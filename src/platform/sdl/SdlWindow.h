@@ -1,0 +1,54 @@
+#pragma once
+// The desktop window and its renderer: a portrait picture letterboxed into whatever size the
+// window has, or an offscreen surface of the same kind for screenshots.
+#include <string>
+
+#include "platform/ui/RectTransform.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+
+namespace bh {
+
+struct WindowOptions {
+  int width = 540;    ///< pixels
+  int height = 960;
+  bool offscreen = false;  ///< hidden window on SDL's offscreen driver, software rendering
+  bool vsync = true;
+  std::string title = "Brindlehop";
+};
+
+class SdlWindow {
+ public:
+  /// Portrait aspect the picture keeps (width : height).
+  static constexpr int ASPECT_W = 9, ASPECT_H = 16;
+
+  /// Opens the window; throws std::runtime_error with SDL's reason when it cannot.
+  explicit SdlWindow(const WindowOptions& options);
+  ~SdlWindow();
+  SdlWindow(const SdlWindow&) = delete;
+  SdlWindow& operator=(const SdlWindow&) = delete;
+
+  /// The largest ASPECT_W:ASPECT_H rectangle centred in `w` x `h` (x, y from the top-left).
+  [[nodiscard]] static Rect Letterbox(int w, int h) noexcept;
+  /// The picture's rectangle in the window's output pixels (top-left origin).
+  [[nodiscard]] Rect viewport() const;
+  /// Output size in pixels.
+  void OutputSize(int& w, int& h) const;
+
+  /// Clears the window to the bars' colour and restricts drawing to the viewport.
+  void BeginFrame();
+  void EndFrame();
+  /// Writes the current picture (the viewport) as PNG; false with a logged reason on failure.
+  bool SaveScreenshot(const std::string& file);
+
+  [[nodiscard]] SDL_Renderer* renderer() const noexcept { return renderer_; }
+  [[nodiscard]] SDL_Window* window() const noexcept { return window_; }
+  [[nodiscard]] unsigned windowId() const noexcept;
+
+ private:
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+};
+
+}  // namespace bh
