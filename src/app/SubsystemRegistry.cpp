@@ -2,11 +2,13 @@
 
 #include "app/demo/DemoComponents.h"
 #include "platform/core/World.h"
+#include "player/PlayerComponents.h"
 
 namespace bh {
 
 void RegisterGameComponents() {
   RegisterDemoComponents();
+  RegisterPlayerComponents();
   // Each subsystem folder adds its registration call here.
 }
 
