@@ -1,5 +1,6 @@
 #include "app/SubsystemRegistry.h"
 
+#include "app/EngineContentChecks.h"
 #include "app/demo/DemoComponents.h"
 #include "platform/core/World.h"
 #include "player/PlayerComponents.h"
@@ -9,6 +10,7 @@ namespace bh {
 void RegisterGameComponents() {
   RegisterDemoComponents();
   RegisterPlayerComponents();
+  RegisterEngineContentChecks();
   // Each subsystem folder adds its registration call here.
 }
 

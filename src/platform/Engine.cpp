@@ -1,16 +1,24 @@
 #include "platform/Engine.h"
 
+#include "platform/anim/AnimationSystem.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/core/World.h"
 
 namespace bh {
 
 void RegisterEngineComponents() {
   // Each engine module adds its registration call here.
+  RegisterAnimationComponents();
+  RegisterRenderComponents();
+  RegisterAudioComponents();
 }
 
 void InstallEngineSubsystems(World& world) {
-  (void)world;
   // Each engine module adds its subsystem here.
+  world.AddSubsystem(std::make_unique<AnimationSystem>());
+  world.AddSubsystem(std::make_unique<AudioSystem>());
+  world.AddSubsystem(std::make_unique<RenderSystem>());
 }
 
 }  // namespace bh
