@@ -4,6 +4,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/core/World.h"
+#include "platform/ui/UiComponents.h"
 
 namespace bh {
 
@@ -12,6 +13,7 @@ void RegisterEngineComponents() {
   RegisterAnimationComponents();
   RegisterRenderComponents();
   RegisterAudioComponents();
+  RegisterUiComponents();
 }
 
 void InstallEngineSubsystems(World& world) {
@@ -19,6 +21,7 @@ void InstallEngineSubsystems(World& world) {
   world.AddSubsystem(std::make_unique<AnimationSystem>());
   world.AddSubsystem(std::make_unique<AudioSystem>());
   world.AddSubsystem(std::make_unique<RenderSystem>());
+  InstallUi(world);
 }
 
 }  // namespace bh

@@ -18,6 +18,12 @@ class Canvas : public Component {
   [[nodiscard]] Vec2 canvasSize() const;
   [[nodiscard]] Vec2 ScreenToCanvas(const Vec2& screen) const;
   [[nodiscard]] Vec2 CanvasToScreen(const Vec2& canvas) const;
+
+  static void Reflect(TypeBuilder<Canvas>& b) {
+    b.Field("referenceResolution", &Canvas::referenceResolution)
+        .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
+        .Field("sortingOrder", &Canvas::sortingOrder);
+  }
 };
 
 }  // namespace bh

@@ -26,6 +26,17 @@ class RectTransform : public Component {
   [[nodiscard]] Rect ScreenRect() const;
   /// Size in canvas units.
   [[nodiscard]] Vec2 size() const { Rect r = CanvasRect(); return {r.width, r.height}; }
+
+  /// Adds "screenRect": [x, y, width, height] in screen pixels.
+  void DumpExtra(nlohmann::json& out) const override;
+
+  static void Reflect(TypeBuilder<RectTransform>& b) {
+    b.Field("anchorMin", &RectTransform::anchorMin)
+        .Field("anchorMax", &RectTransform::anchorMax)
+        .Field("pivot", &RectTransform::pivot)
+        .Field("anchoredPosition", &RectTransform::anchoredPosition)
+        .Field("sizeDelta", &RectTransform::sizeDelta);
+  }
 };
 
 }  // namespace bh

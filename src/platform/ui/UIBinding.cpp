@@ -1,0 +1,28 @@
+#include "platform/ui/UIBinding.h"
+
+#include "platform/core/Component.h"
+#include "platform/core/Log.h"
+
+namespace bh {
+
+bool UIBinding::Invoke(const json& eventValue) const {
+  GameObject* g = target.get();
+  if (!g || g->IsDestroyRequested()) {
+    Log::Warning("UI binding " + component + "." + operation + ": target object is gone");
+    return false;
+  }
+  Component* c = g->GetComponentByName(component);
+  if (!c || !c->typeInfo()) {
+    Log::Warning("UI binding " + component + "." + operation + ": \"" + g->Path() + "\" has no " + component);
+    return false;
+  }
+  return c->typeInfo()->Invoke(*c, operation, arg.is_null() ? eventValue : arg);
+}
+
+void InvokeAll(const std::vector<UIBinding>& bindings, const json& eventValue) {
+  // Copy: an operation may change the list it was called from.
+  std::vector<UIBinding> copy = bindings;
+  for (const auto& b : copy) b.Invoke(eventValue);
+}
+
+}  // namespace bh
