@@ -9,6 +9,7 @@
 #include "app/Replay.h"
 #include "platform/core/ContentStore.h"
 #include "platform/core/Log.h"
+#include "procedural/TowerPreview.h"
 
 namespace bh {
 
@@ -51,6 +52,7 @@ void RegisterCommand(const std::string& name, std::string usage, CommandFn fn) {
 void RegisterAllCommands() {
   // Each folder that brings a tool command adds its registration here.
   RegisterReplayCommand();
+  RegisterPreviewCommand();
 }
 
 int RunCommand(int argc, char** argv) {

@@ -1,9 +1,12 @@
 #include "app/SubsystemRegistry.h"
 
+#include "app/ContentValidator.h"
 #include "app/EngineContentChecks.h"
 #include "app/demo/DemoComponents.h"
 #include "enemies/EnemiesComponents.h"
 #include "platform/core/World.h"
+#include "platform/physics/LayerPlan.h"
+#include "procedural/ProceduralComponents.h"
 #include "player/PlayerComponents.h"
 #include "stage/gimmicks/StageGimmickComponents.h"
 
@@ -15,6 +18,8 @@ void RegisterGameComponents() {
   RegisterEnemiesComponents();
   RegisterStageGimmickComponents();
   RegisterEngineContentChecks();
+  RegisterContentCheck(LayerPlan::FILE_NAME, [](World&, const auto&, const auto& doc) { (void)LayerPlan::Parse(doc, LayerPlan::FILE_NAME); });
+  RegisterProceduralComponents();
   // Each subsystem folder adds its registration call here.
 }
 

@@ -1,12 +1,18 @@
 #pragma once
 // Box colliders: solid or trigger areas, on a body's object or its children, or static.
+#include <cstdint>
+
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Reflection.h"
 
+class b2Body;
+class b2Fixture;
+
 namespace bh {
 
 class Rigidbody2D;
+class PhysicsWorld2D;
 
 struct Bounds {
   Vec3 center{0, 0, 0};
@@ -34,9 +40,27 @@ class Collider2D : public Component {
   /// The body this collider belongs to (on its object or an ancestor), or nullptr.
   [[nodiscard]] Rigidbody2D* attachedRigidbody() const;
 
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+
  protected:
+  /// Geometry changed: the physics world rebuilds the shape before its next use.
+  void MarkShapeDirty();
   bool isTrigger_ = false;
   Vec2 offset_{0, 0};
+
+ private:
+  friend class PhysicsWorld2D;
+  // Physics-world bookkeeping; id 0 = not in the physics world.
+  std::uint64_t physicsId_ = 0;
+  b2Fixture* fixture_ = nullptr;
+  b2Body* ownBody_ = nullptr;         // static body of a collider that belongs to no Rigidbody2D
+  Rigidbody2D* attached_ = nullptr;   // body the fixture sits on, as of the last sync
+  std::uint64_t stamp_ = 0;
+  int layer_ = -1;
+  bool shapeDirty_ = true;
+  bool attachDirty_ = true;
 };
 
 class BoxCollider2D : public Collider2D {
@@ -45,6 +69,8 @@ class BoxCollider2D : public Collider2D {
   void SetSize(const Vec2& s);
   [[nodiscard]] Bounds bounds() const override;
   [[nodiscard]] Vec2 ClosestPoint(const Vec2& p) const override;
+
+  static void Reflect(TypeBuilder<BoxCollider2D>& b);
 
  private:
   Vec2 size_{1, 1};

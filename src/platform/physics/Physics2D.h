@@ -2,6 +2,7 @@
 // Queries against the 2D physics world and its global settings (gravity, layer matrix).
 // Triggers are hit by rays; a ray that starts inside a collider reports it at distance 0;
 // a ray of zero direction or length reports the colliders containing its start point.
+#include <initializer_list>
 #include <limits>
 #include <string_view>
 #include <vector>
@@ -60,6 +61,10 @@ void SetGravity(const Vec2& g);
 [[nodiscard]] std::vector<Collider2D*> OverlapPointAll(const Vec2& point, int layerMask = AllLayers);
 /// Colliders overlapping an axis-aligned box (centre and size in world units).
 [[nodiscard]] std::vector<Collider2D*> OverlapBoxAll(const Vec2& center, const Vec2& size, int layerMask = AllLayers);
+
+/// Pushes transform changes made since the last physics step into the physics world now
+/// (queries and every step do this themselves).
+void SyncTransforms();
 
 [[nodiscard]] bool GetIgnoreLayerCollision(int layerA, int layerB);
 void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);

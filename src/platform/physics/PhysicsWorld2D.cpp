@@ -1,0 +1,706 @@
+// Design: Box2D does the simulation; the game's contact semantics live here.
+// - Every collider is one fixture: on the b2Body of the Rigidbody2D it belongs to (its
+//   object or the nearest ancestor with an enabled body), or on a static body of its own.
+//   Shapes are expressed in the body's frame, so children's colliders follow their parents.
+// - Transforms carry change stamps. Before each step (and each query) a body whose stamp
+//   moved is teleported, and a collider whose stamp moved gets its shape recomputed; after
+//   the step bodies write their pose back silently, so the write-back is not a teleport.
+// - No b2ContactListener: after each step the touching pairs are read from Box2D's contact
+//   list, plus the trigger pairs Box2D never makes (no dynamic side, but a Rigidbody2D on
+//   one side), tested with b2TestOverlap. The pair set is diffed against the previous one
+//   (keyed by collider creation ids, never by address) to give enter/stay/exit, and the
+//   callbacks run only after Box2D has returned. Disabling, destroying or re-typing
+//   removes pairs at once and owes their exits to the next dispatch.
+// - Queries sync too, but skip it when the global transform stamp counter has not moved.
+// - Sleeping is off: a teleported static trigger must see a resting body at once.
+#include "platform/physics/PhysicsWorld2D.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Component.h"
+#include "platform/core/ContentError.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/physics/BoxGeometry.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/physics/Rigidbody2D.h"
+
+namespace bh {
+
+namespace {
+constexpr float MIN_HALF_EXTENT = 0.0005f;   // Box2D asserts on a zero-area polygon
+constexpr float SHAPE_EPSILON = 1e-6f;
+constexpr float REFINE_BEYOND = 64.0f;       // long rays lose precision in fractions
+constexpr float DEFAULT_FRICTION = 0.4f;
+
+b2Vec2 B(const Vec2& v) { return {v.x, v.y}; }
+Vec2 V(const b2Vec2& v) { return {v.x, v.y}; }
+bool Finite(const Vec2& v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+Vec2 Rotate(const Vec2& v, float a) {
+  const float c = std::cos(a), s = std::sin(a);
+  return {c * v.x - s * v.y, s * v.x + c * v.y};
+}
+Collider2D* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->GetUserData().pointer); }
+
+template <class Fn>
+class QueryFn : public b2QueryCallback {
+ public:
+  explicit QueryFn(Fn fn) : fn_(std::move(fn)) {}
+  bool ReportFixture(b2Fixture* f) override { return fn_(f); }
+
+ private:
+  Fn fn_;
+};
+template <class Fn>
+class RayFn : public b2RayCastCallback {
+ public:
+  explicit RayFn(Fn fn) : fn_(std::move(fn)) {}
+  float ReportFixture(b2Fixture* f, const b2Vec2& p, const b2Vec2& n, float fraction) override {
+    return fn_(f, p, n, fraction);
+  }
+
+ private:
+  Fn fn_;
+};
+template <class Fn>
+void Query(b2World& w, const b2AABB& box, Fn fn) {
+  QueryFn<Fn> cb(std::move(fn));
+  w.QueryAABB(&cb, box);
+}
+
+int Depth(const GameObject& g) {
+  int d = 0;
+  for (const GameObject* p = g.parent(); p; p = p->parent()) ++d;
+  return d;
+}
+
+template <class Fn>
+void Guarded(Component& c, const char* hook, Fn&& fn) {
+  try {
+    fn();
+  } catch (const std::exception& e) {
+    Log::Write(LogLevel::Exception,
+               std::string(c.TypeName()) + "." + hook + " on \"" + c.gameObject().Path() + "\": " + e.what());
+  }
+}
+}  // namespace
+
+class PhysicsWorld2D::Filter : public b2ContactFilter {
+ public:
+  explicit Filter(const LayerPlan& plan) : plan_(plan) {}
+  bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
+    return plan_.Collides(ColliderOf(a)->gameObject().layer(), ColliderOf(b)->gameObject().layer());
+  }
+
+ private:
+  const LayerPlan& plan_;
+};
+
+PhysicsWorld2D::PhysicsWorld2D(World& world) : world_(world) {
+  try {
+    layers_ = LayerPlan::Load(world.content().root());
+  } catch (const ContentError& e) {
+    Log::Error(std::string("layer plan not loaded, every layer touches every other: ") + e.what());
+    layers_ = LayerPlan();
+  }
+  filter_ = std::make_unique<Filter>(layers_);
+  b2_ = std::make_unique<b2World>(B(DEFAULT_GRAVITY));
+  b2_->SetAllowSleeping(false);
+  b2_->SetContactFilter(filter_.get());
+}
+
+PhysicsWorld2D::~PhysicsWorld2D() {
+  // Components that outlive this subsystem must not point into the dead Box2D world.
+  for (auto& [id, c] : colliders_) {
+    c->physicsId_ = 0;
+    c->fixture_ = nullptr;
+    c->ownBody_ = nullptr;
+    c->attached_ = nullptr;
+  }
+  for (auto& [id, rb] : bodies_) {
+    rb->physicsId_ = 0;
+    rb->body_ = nullptr;
+  }
+}
+
+PhysicsWorld2D* PhysicsWorld2D::Of(World* world) {
+  PhysicsWorld2D* pw = world ? world->GetSubsystem<PhysicsWorld2D>() : nullptr;
+  if (!pw) Log::Error("physics query without a physics world");
+  return pw;
+}
+
+Vec2 PhysicsWorld2D::gravity() const { return V(b2_->GetGravity()); }
+void PhysicsWorld2D::SetGravity(const Vec2& g) {
+  if (!Finite(g)) {
+    Log::Warning("gravity is not finite; kept the old one");
+    return;
+  }
+  b2_->SetGravity(B(g));
+}
+
+void PhysicsWorld2D::SetLayerCollision(int a, int b, bool collide) {
+  if (a < 0 || a >= LayerPlan::LAYER_COUNT || b < 0 || b >= LayerPlan::LAYER_COUNT) {
+    Log::Warning("layer collision between " + std::to_string(a) + " and " + std::to_string(b) + ": outside 0..31");
+    return;
+  }
+  if (layers_.Collides(a, b) == collide) return;
+  layers_.SetCollides(a, b, collide);
+  for (auto& [id, c] : colliders_)
+    if (c->fixture_) c->fixture_->Refilter();
+}
+
+bool PhysicsWorld2D::InMask(const Collider2D& c, int mask) const {
+  return (static_cast<unsigned>(mask) >> c.gameObject().layer()) & 1u;
+}
+
+// ---------------------------------------------------------------- membership
+
+void PhysicsWorld2D::AddBody(Rigidbody2D& rb) {
+  if (rb.physicsId_) return;
+  const Transform& t = rb.transform();
+  b2BodyDef d;
+  d.type = rb.bodyType_ == RigidbodyType2D::Kinematic ? b2_kinematicBody
+           : rb.bodyType_ == RigidbodyType2D::Static  ? b2_staticBody
+                                                      : b2_dynamicBody;
+  d.position = B(ToVec2(t.position()));
+  d.angle = PlanarAngle(t);
+  d.linearVelocity = B(rb.velocity_);
+  d.angularVelocity = rb.angularVelocity_ * Mathf::Deg2Rad;
+  d.gravityScale = rb.gravityScale_;
+  d.fixedRotation = (rb.constraints_ & RigidbodyConstraints2D::FreezeRotation) != 0;
+  d.allowSleep = false;
+  d.userData.pointer = reinterpret_cast<uintptr_t>(&rb);
+  rb.body_ = b2_->CreateBody(&d);
+  rb.physicsId_ = ++nextId_;
+  rb.stamp_ = t.LatestChangeStamp();
+  rb.writtenAngle_ = d.angle;
+  bodies_[rb.physicsId_] = &rb;
+  if (rb.pendingForce_ != Vec2(0, 0)) rb.body_->ApplyForceToCenter(B(rb.pendingForce_), true);
+  if (rb.pendingImpulse_ != Vec2(0, 0)) rb.body_->ApplyLinearImpulseToCenter(B(rb.pendingImpulse_), true);
+  rb.pendingForce_ = rb.pendingImpulse_ = {0, 0};
+  ApplyMass(rb);
+  attachDirty_ = true;
+  boundsDirty_ = true;
+}
+
+void PhysicsWorld2D::RemoveBody(Rigidbody2D& rb) {
+  if (!rb.physicsId_) return;
+  rb.velocity_ = V(rb.body_->GetLinearVelocity());
+  rb.angularVelocity_ = rb.body_->GetAngularVelocity() * Mathf::Rad2Deg;
+  for (auto& [id, c] : colliders_)
+    if (c->attached_ == &rb) {
+      DetachFixture(*c);
+      c->attached_ = nullptr;
+      c->attachDirty_ = true;
+    }
+  b2_->DestroyBody(rb.body_);
+  bodies_.erase(rb.physicsId_);
+  rb.body_ = nullptr;
+  rb.physicsId_ = 0;
+  attachDirty_ = true;
+  boundsDirty_ = true;
+}
+
+void PhysicsWorld2D::AddCollider(Collider2D& c) {
+  if (c.physicsId_) return;
+  c.physicsId_ = ++nextId_;
+  c.stamp_ = 0;
+  c.layer_ = -1;
+  c.shapeDirty_ = true;
+  c.attachDirty_ = true;
+  colliders_[c.physicsId_] = &c;
+  SyncCollider(c);
+  dirty_ = true;
+}
+
+void PhysicsWorld2D::RemoveCollider(Collider2D& c) {
+  if (!c.physicsId_) return;
+  EndPairsOf(c);
+  Rigidbody2D* rb = c.attached_;
+  DetachFixture(c);
+  if (c.ownBody_) {
+    b2_->DestroyBody(c.ownBody_);
+    c.ownBody_ = nullptr;
+  }
+  if (rb) ApplyMass(*rb);
+  colliders_.erase(c.physicsId_);
+  c.physicsId_ = 0;
+  c.attached_ = nullptr;
+  boundsDirty_ = true;
+}
+
+void PhysicsWorld2D::DetachFixture(Collider2D& c) {
+  if (!c.fixture_) return;
+  c.fixture_->GetBody()->DestroyFixture(c.fixture_);
+  c.fixture_ = nullptr;
+  c.shapeDirty_ = true;
+}
+
+void PhysicsWorld2D::EndPairsOf(Collider2D& c) {
+  for (auto it = pairs_.begin(); it != pairs_.end();) {
+    if (it->second.ca.get() == &c || it->second.cb.get() == &c) {
+      pendingExits_.push_back(Event{it->second.trigger ? EventKind::TriggerExit : EventKind::CollisionExit,
+                                    it->second.ca, it->second.cb, {}, {0, 0}, {0, 0}});
+      it = pairs_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void PhysicsWorld2D::EndContactsOf(Rigidbody2D& rb) {
+  for (auto& [id, c] : colliders_)
+    if (c->attached_ == &rb) EndPairsOf(*c);
+}
+
+void PhysicsWorld2D::FlushExits(Collider2D& c) {
+  std::vector<Event> now;
+  for (auto it = pendingExits_.begin(); it != pendingExits_.end();) {
+    if (it->ca.get() == &c || it->cb.get() == &c) {
+      now.push_back(std::move(*it));
+      it = pendingExits_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  // Outside the frame loop (world teardown, a direct scene switch) nobody is owed an exit.
+  if (world_.isStepping()) Dispatch(now);
+}
+
+void PhysicsWorld2D::ApplyMass(Rigidbody2D& rb) {
+  if (!rb.body_ || rb.body_->GetType() != b2_dynamicBody) return;
+  rb.body_->ResetMassData();
+  b2MassData md;
+  rb.body_->GetMassData(&md);
+  if (md.mass > 0.0f) {
+    const float k = rb.mass_ / md.mass;
+    md.mass = rb.mass_;
+    md.I *= k;
+  } else {
+    md.mass = rb.mass_;
+    md.center = {0, 0};
+    md.I = 0.0f;
+  }
+  rb.body_->SetMassData(&md);
+}
+
+// ---------------------------------------------------------------- sync
+
+void PhysicsWorld2D::SyncTransforms(bool force) {
+  stampProbe_.transform().SetLocalPosition(Vec3(0, 0, 0));
+  const std::uint64_t probe = stampProbe_.transform().ownChangeStamp();
+  const bool untouched = probe == lastProbe_ + 1;
+  lastProbe_ = probe;
+  if (!force && untouched && !dirty_ && !attachDirty_) return;
+  dirty_ = false;
+  for (auto& [id, rb] : bodies_) {
+    const Transform& t = rb->transform();
+    const std::uint64_t s = t.LatestChangeStamp();
+    if (s == rb->stamp_) continue;
+    rb->stamp_ = s;
+    const float angle = PlanarAngle(t);
+    rb->body_->SetTransform(B(ToVec2(t.position())), angle);
+    rb->body_->SetAwake(true);
+    rb->writtenAngle_ = angle;
+    boundsDirty_ = true;
+  }
+  for (auto& [id, c] : colliders_) SyncCollider(*c);
+  attachDirty_ = false;
+}
+
+void PhysicsWorld2D::SyncCollider(Collider2D& c) {
+  auto* box = dynamic_cast<BoxCollider2D*>(&c);
+  if (!box) return;
+  const std::uint64_t stamp = c.transform().LatestChangeStamp();
+  const bool moved = stamp != c.stamp_;
+  if (moved || attachDirty_ || c.attachDirty_) {
+    Rigidbody2D* rb = c.attachedRigidbody();
+    if (rb && !rb->body_) rb = nullptr;
+    if (rb != c.attached_) {
+      Rigidbody2D* old = c.attached_;
+      DetachFixture(c);
+      if (old) ApplyMass(*old);
+      c.attached_ = rb;
+    }
+    if (rb && c.ownBody_) {
+      b2_->DestroyBody(c.ownBody_);
+      c.ownBody_ = nullptr;
+    }
+    c.attachDirty_ = false;
+  }
+  const int layer = c.gameObject().layer();
+  if (!moved && !c.shapeDirty_ && c.fixture_) {
+    if (layer != c.layer_) {
+      c.layer_ = layer;
+      c.fixture_->Refilter();
+    }
+    return;
+  }
+  const bool layerChanged = layer != c.layer_;
+  c.stamp_ = stamp;
+  c.layer_ = layer;
+  boundsDirty_ = true;
+
+  const OrientedBox wb = WorldBoxOf(*box);
+  b2Body* body = nullptr;
+  if (c.attached_) {
+    body = c.attached_->body_;
+  } else {
+    const float angle = PlanarAngle(c.transform());
+    const b2Vec2 pos = B(ToVec2(c.transform().position()));
+    if (!c.ownBody_) {
+      b2BodyDef d;
+      d.type = b2_staticBody;
+      d.position = pos;
+      d.angle = angle;
+      c.ownBody_ = b2_->CreateBody(&d);
+    } else if (moved) {
+      c.ownBody_->SetTransform(pos, angle);
+    }
+    body = c.ownBody_;
+  }
+  const b2Vec2 bp = body->GetPosition();
+  const float ba = body->GetAngle();
+  const Vec2 center = Rotate(wb.center - V(bp), -ba);
+  b2PolygonShape shape;
+  shape.SetAsBox(std::max(wb.half.x, MIN_HALF_EXTENT), std::max(wb.half.y, MIN_HALF_EXTENT), B(center), wb.angle - ba);
+
+  if (c.fixture_ && c.fixture_->GetBody() == body && c.fixture_->IsSensor() == c.isTrigger_) {
+    const auto* cur = static_cast<const b2PolygonShape*>(c.fixture_->GetShape());
+    bool same = cur->m_count == shape.m_count;
+    for (int i = 0; same && i < shape.m_count; ++i)
+      same = std::fabs(cur->m_vertices[i].x - shape.m_vertices[i].x) <= SHAPE_EPSILON &&
+             std::fabs(cur->m_vertices[i].y - shape.m_vertices[i].y) <= SHAPE_EPSILON;
+    if (same) {
+      c.shapeDirty_ = false;
+      if (layerChanged) c.fixture_->Refilter();
+      return;
+    }
+  }
+  DetachFixture(c);
+  b2FixtureDef fd;
+  fd.shape = &shape;
+  fd.isSensor = c.isTrigger_;
+  fd.density = c.isTrigger_ ? 0.0f : 1.0f;  // triggers carry no mass
+  fd.friction = DEFAULT_FRICTION;
+  fd.restitution = 0.0f;
+  fd.userData.pointer = reinterpret_cast<uintptr_t>(&c);
+  c.fixture_ = body->CreateFixture(&fd);
+  c.shapeDirty_ = false;
+  if (c.attached_) ApplyMass(*c.attached_);
+}
+
+// ---------------------------------------------------------------- step
+
+void PhysicsWorld2D::OnFixedStep(World&) { Simulate(TimeState::FIXED_DELTA); }
+
+void PhysicsWorld2D::ApplyConstraintsBefore() {
+  for (auto& [id, rb] : bodies_) {
+    const int frozen = rb->constraints_ & RigidbodyConstraints2D::FreezePosition;
+    if (!frozen || rb->body_->GetType() != b2_dynamicBody) continue;
+    b2Vec2 v = rb->body_->GetLinearVelocity();
+    if (frozen & RigidbodyConstraints2D::FreezePositionX) v.x = 0;
+    if (frozen & RigidbodyConstraints2D::FreezePositionY) v.y = 0;
+    rb->body_->SetLinearVelocity(v);
+    rb->frozenAt_ = V(rb->body_->GetPosition());
+  }
+}
+
+void PhysicsWorld2D::WriteBack() {
+  std::vector<std::pair<int, Rigidbody2D*>> order;
+  order.reserve(bodies_.size());
+  for (auto& [id, rb] : bodies_)
+    if (rb->body_->GetType() != b2_staticBody) order.emplace_back(Depth(rb->gameObject()), rb);
+  // Parents first, so a child body's world pose is written against its parent's new pose.
+  std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (auto& [depth, rb] : order) {
+    b2Body* body = rb->body_;
+    const int frozen = rb->constraints_ & RigidbodyConstraints2D::FreezePosition;
+    if (frozen && body->GetType() == b2_dynamicBody) {
+      b2Vec2 p = body->GetPosition(), v = body->GetLinearVelocity();
+      if (frozen & RigidbodyConstraints2D::FreezePositionX) p.x = rb->frozenAt_.x, v.x = 0;
+      if (frozen & RigidbodyConstraints2D::FreezePositionY) p.y = rb->frozenAt_.y, v.y = 0;
+      if (p.x != body->GetPosition().x || p.y != body->GetPosition().y) body->SetTransform(p, body->GetAngle());
+      body->SetLinearVelocity(v);
+    }
+    Transform& t = rb->transform();
+    const b2Vec2 p = body->GetPosition();
+    const float angle = body->GetAngle();
+    Quat q = t.rotation();
+    if (angle != rb->writtenAngle_) q = glm::angleAxis(angle - rb->writtenAngle_, Vec3(0, 0, 1)) * q;
+    rb->writtenAngle_ = angle;
+    t.SetWorldPoseSilently(Vec3(p.x, p.y, t.position().z), q);
+  }
+}
+
+void PhysicsWorld2D::Simulate(float dt) {
+  SyncTransforms(true);  // also picks up layer changes, which carry no stamp
+  ApplyConstraintsBefore();
+  b2_->Step(dt, VELOCITY_ITERATIONS, POSITION_ITERATIONS);
+  WriteBack();
+  boundsDirty_ = true;
+
+  std::map<PairKey, Pair> current;
+  CollectPairs(current);
+  auto velOf = [](Collider2D* c) {
+    return c && c->attached_ && c->attached_->body_ ? V(c->attached_->body_->GetLinearVelocity()) : Vec2(0, 0);
+  };
+  std::vector<Event> events = std::move(pendingExits_);
+  pendingExits_.clear();
+  for (auto& [k, old] : pairs_) {
+    auto it = current.find(k);
+    if (it == current.end() || it->second.trigger != old.trigger)
+      events.push_back(Event{old.trigger ? EventKind::TriggerExit : EventKind::CollisionExit, old.ca, old.cb, {},
+                             velOf(old.ca.get()), velOf(old.cb.get())});
+  }
+  for (auto& [k, cur] : current) {
+    auto it = pairs_.find(k);
+    const bool stay = it != pairs_.end() && it->second.trigger == cur.trigger;
+    EventKind kind = cur.trigger ? (stay ? EventKind::TriggerStay : EventKind::TriggerEnter)
+                                 : (stay ? EventKind::CollisionStay : EventKind::CollisionEnter);
+    events.push_back(Event{kind, cur.ca, cur.cb, cur.contactsA, velOf(cur.ca.get()), velOf(cur.cb.get())});
+  }
+  pairs_ = std::move(current);
+  Dispatch(events);
+  stampProbe_.transform().SetLocalPosition(Vec3(0, 0, 0));
+  lastProbe_ = stampProbe_.transform().ownChangeStamp();
+}
+
+void PhysicsWorld2D::CollectPairs(std::map<PairKey, Pair>& out) {
+  for (b2Contact* k = b2_->GetContactList(); k; k = k->GetNext()) {
+    if (!k->IsTouching() || !k->IsEnabled()) continue;
+    b2Fixture* fa = k->GetFixtureA();
+    b2Fixture* fb = k->GetFixtureB();
+    Collider2D* a = ColliderOf(fa);
+    Collider2D* b = ColliderOf(fb);
+    bool aIsFixtureA = true;
+    if (a->physicsId_ > b->physicsId_) {
+      std::swap(a, b);
+      aIsFixtureA = false;
+    }
+    Pair p;
+    p.trigger = fa->IsSensor() || fb->IsSensor();
+    p.ca = a;
+    p.cb = b;
+    if (!p.trigger) {
+      b2WorldManifold wm;
+      k->GetWorldManifold(&wm);
+      // Box2D's normal points from fixture A to B; ours points towards the receiving side.
+      const Vec2 n = aIsFixtureA ? -V(wm.normal) : V(wm.normal);
+      for (int i = 0; i < k->GetManifold()->pointCount; ++i)
+        p.contactsA.push_back(ContactPoint2D{V(wm.points[i]), n, b, a});
+    }
+    out[PairKey{a->physicsId_, b->physicsId_}] = std::move(p);
+  }
+
+  // Trigger pairs with no dynamic side: Box2D makes no contact for them.
+  for (auto& [id, c] : colliders_) {
+    if (!c->fixture_ || !c->attached_) continue;
+    b2Fixture* fc = c->fixture_;
+    b2Body* bc = fc->GetBody();
+    if (bc->GetType() == b2_dynamicBody) continue;
+    Query(*b2_, fc->GetAABB(0), [&](b2Fixture* f) {
+      b2Body* bf = f->GetBody();
+      if (f == fc || bf == bc || bf->GetType() == b2_dynamicBody) return true;
+      if (!f->IsSensor() && !fc->IsSensor()) return true;
+      Collider2D* o = ColliderOf(f);
+      if (!layers_.Collides(c->gameObject().layer(), o->gameObject().layer())) return true;
+      const PairKey key = c->physicsId_ < o->physicsId_ ? PairKey{c->physicsId_, o->physicsId_}
+                                                          : PairKey{o->physicsId_, c->physicsId_};
+      if (out.count(key)) return true;
+      if (!b2TestOverlap(fc->GetShape(), 0, f->GetShape(), 0, bc->GetTransform(), bf->GetTransform())) return true;
+      Pair p;
+      p.trigger = true;
+      p.ca = c->physicsId_ < o->physicsId_ ? c : o;
+      p.cb = c->physicsId_ < o->physicsId_ ? o : c;
+      out[key] = std::move(p);
+      return true;
+    });
+  }
+}
+
+// ---------------------------------------------------------------- callbacks
+
+void PhysicsWorld2D::Dispatch(std::vector<Event>& events) {
+  for (const Event& e : events) {
+    if (!e.ca.get() || !e.cb.get()) continue;
+    Deliver(e, true);
+    if (!e.ca.get() || !e.cb.get()) continue;
+    Deliver(e, false);
+  }
+}
+
+void PhysicsWorld2D::Deliver(const Event& e, bool sideA) {
+  Collider2D* self = sideA ? e.ca.get() : e.cb.get();
+  Collider2D* other = sideA ? e.cb.get() : e.ca.get();
+  Collision2D col;
+  const bool collision =
+      e.kind == EventKind::CollisionEnter || e.kind == EventKind::CollisionStay || e.kind == EventKind::CollisionExit;
+  if (collision) {
+    col.collider = other;
+    col.otherCollider = self;
+    col.rigidbody = other->attached_;
+    col.relativeVelocity = sideA ? e.velB - e.velA : e.velA - e.velB;
+    col.contacts = e.contactsA;
+    if (!sideA)
+      for (auto& cp : col.contacts) {
+        cp.normal = -cp.normal;
+        std::swap(cp.collider, cp.otherCollider);
+      }
+  }
+  // The collider's own object, then the object of the body it belongs to.
+  GameObject* targets[2] = {&self->gameObject(), nullptr};
+  if (Rigidbody2D* rb = self->attached_ ? self->attached_ : self->attachedRigidbody();
+      rb && &rb->gameObject() != targets[0])
+    targets[1] = &rb->gameObject();
+  Ref<Collider2D> selfRef(self), otherRef(other);
+  for (GameObject* g : targets) {
+    if (!g) continue;
+    Ref<GameObject> gr(g);
+    for (std::size_t i = 0; gr.get() && i < g->components().size(); ++i) {
+      if (!otherRef.get() || !selfRef.get()) return;
+      if (!g->activeInHierarchy()) break;
+      Component* comp = g->components()[i].get();
+      if (comp->IsDestroyRequested()) continue;
+      switch (e.kind) {
+        case EventKind::TriggerEnter: Guarded(*comp, "OnTriggerEnter2D", [&] { comp->OnTriggerEnter2D(*other); }); break;
+        case EventKind::TriggerStay: Guarded(*comp, "OnTriggerStay2D", [&] { comp->OnTriggerStay2D(*other); }); break;
+        case EventKind::TriggerExit: Guarded(*comp, "OnTriggerExit2D", [&] { comp->OnTriggerExit2D(*other); }); break;
+        case EventKind::CollisionEnter: Guarded(*comp, "OnCollisionEnter2D", [&] { comp->OnCollisionEnter2D(col); }); break;
+        case EventKind::CollisionStay: Guarded(*comp, "OnCollisionStay2D", [&] { comp->OnCollisionStay2D(col); }); break;
+        case EventKind::CollisionExit: Guarded(*comp, "OnCollisionExit2D", [&] { comp->OnCollisionExit2D(col); }); break;
+      }
+    }
+  }
+}
+
+// ---------------------------------------------------------------- queries
+
+std::vector<Collider2D*> PhysicsWorld2D::PointQuery(const Vec2& p, int layerMask, bool firstOnly) {
+  std::vector<Collider2D*> out;
+  b2AABB box;
+  box.lowerBound = box.upperBound = B(p);
+  Query(*b2_, box, [&](b2Fixture* f) {
+    Collider2D* c = ColliderOf(f);
+    if (InMask(*c, layerMask) && f->TestPoint(B(p))) out.push_back(c);
+    return true;
+  });
+  std::sort(out.begin(), out.end(), [](Collider2D* a, Collider2D* b) { return a->physicsId_ < b->physicsId_; });
+  if (firstOnly && out.size() > 1) out.resize(1);
+  return out;
+}
+
+std::vector<Collider2D*> PhysicsWorld2D::OverlapPoint(const Vec2& p, int layerMask, bool firstOnly) {
+  if (!Finite(p)) {
+    Log::Warning("point query at a non-finite point; nothing found");
+    return {};
+  }
+  SyncTransforms();
+  return PointQuery(p, layerMask, firstOnly);
+}
+
+std::vector<Collider2D*> PhysicsWorld2D::OverlapBox(const Vec2& center, const Vec2& size, int layerMask) {
+  if (!Finite(center) || !Finite(size)) {
+    Log::Warning("box query with non-finite values; nothing found");
+    return {};
+  }
+  SyncTransforms();
+  const Vec2 h{std::max(std::fabs(size.x) * 0.5f, MIN_HALF_EXTENT), std::max(std::fabs(size.y) * 0.5f, MIN_HALF_EXTENT)};
+  b2PolygonShape q;
+  q.SetAsBox(h.x, h.y, B(center), 0.0f);
+  q.m_radius = 0.0f;
+  b2Transform id;
+  id.SetIdentity();
+  b2AABB box;
+  box.lowerBound = B(center - h);
+  box.upperBound = B(center + h);
+  std::vector<Collider2D*> out;
+  Query(*b2_, box, [&](b2Fixture* f) {
+    Collider2D* c = ColliderOf(f);
+    if (InMask(*c, layerMask) && b2TestOverlap(&q, 0, f->GetShape(), 0, id, f->GetBody()->GetTransform()))
+      out.push_back(c);
+    return true;
+  });
+  std::sort(out.begin(), out.end(), [](Collider2D* a, Collider2D* b) { return a->physicsId_ < b->physicsId_; });
+  return out;
+}
+
+float PhysicsWorld2D::UnlimitedReach(const Vec2& origin) {
+  if (boundsDirty_) {
+    bool any = false;
+    for (auto& [id, c] : colliders_) {
+      if (!c->fixture_) continue;
+      const b2AABB& a = c->fixture_->GetAABB(0);
+      if (!any) bounds_ = a;
+      else bounds_.Combine(a);
+      any = true;
+    }
+    if (!any) bounds_.lowerBound = bounds_.upperBound = {0, 0};
+    boundsDirty_ = false;
+  }
+  float reach = 0.0f;
+  for (float x : {bounds_.lowerBound.x, bounds_.upperBound.x})
+    for (float y : {bounds_.lowerBound.y, bounds_.upperBound.y}) reach = std::max(reach, glm::length(Vec2(x, y) - origin));
+  return reach + 1.0f;
+}
+
+std::vector<RaycastHit2D> PhysicsWorld2D::Raycast(const Vec2& origin, const Vec2& direction, float distance,
+                                                  int layerMask, bool firstOnly) {
+  if (!Finite(origin) || !Finite(direction) || std::isnan(distance)) {
+    Log::Warning("ray cast with non-finite values; nothing found");
+    return {};
+  }
+  SyncTransforms();
+  const float len = glm::length(direction);
+  const Vec2 d = len > 0.0f ? direction / len : Vec2(0, 0);
+  const bool unlimited = std::isinf(distance) && distance > 0;
+  if (distance < 0.0f) distance = 0.0f;
+
+  // Box2D skips a shape the ray starts in; the game reports it at distance 0.
+  std::vector<RaycastHit2D> out;
+  const std::vector<Collider2D*> inside = PointQuery(origin, layerMask, false);
+  for (Collider2D* c : inside) out.push_back(RaycastHit2D{c, origin, -d, 0.0f, 0.0f});
+  if (firstOnly && !out.empty()) {
+    out.resize(1);
+    return out;
+  }
+
+  const float length = unlimited ? UnlimitedReach(origin) : distance;
+  const b2Vec2 p1 = B(origin);
+  const b2Vec2 p2 = B(origin + d * length);
+  if (len == 0.0f || !((p2 - p1).LengthSquared() > 0.0f)) return out;  // a point query; Box2D would assert
+
+  std::vector<RaycastHit2D> hits;
+  RayFn cb([&](b2Fixture* f, const b2Vec2& p, const b2Vec2& n, float fraction) -> float {
+    Collider2D* c = ColliderOf(f);
+    if (!InMask(*c, layerMask) || std::find(inside.begin(), inside.end(), c) != inside.end()) return -1.0f;
+    hits.push_back(RaycastHit2D{c, V(p), V(n), fraction * length, 0.0f});
+    return firstOnly ? fraction : 1.0f;
+  });
+  b2_->RayCast(&cb, p1, p2);
+
+  for (auto& h : hits) {
+    if (length > REFINE_BEYOND) {
+      // Recast against that one shape with a short segment for a precise point.
+      const float reach = h.distance + 1.0f;
+      b2RayCastInput in{p1, B(origin + d * reach), 1.0f};
+      b2RayCastOutput o;
+      if (h.collider->fixture_ && h.collider->fixture_->RayCast(&o, in, 0)) {
+        h.distance = o.fraction * reach;
+        h.point = origin + d * h.distance;
+        h.normal = V(o.normal);
+      }
+    }
+    h.fraction = unlimited || distance <= 0.0f ? 0.0f : h.distance / distance;
+  }
+  std::sort(hits.begin(), hits.end(), [](const RaycastHit2D& a, const RaycastHit2D& b) {
+    return a.distance != b.distance ? a.distance < b.distance : a.collider->physicsId_ < b.collider->physicsId_;
+  });
+  if (firstOnly && hits.size() > 1) hits.resize(1);
+  out.insert(out.end(), hits.begin(), hits.end());
+  return out;
+}
+
+}  // namespace bh
