@@ -18,9 +18,15 @@ void MainStatusManager::Awake() {
     return;
   }
   Instance = this;
-  GameObject* root = &gameObject();
-  while (root->parent()) root = root->parent();
-  world().DontDestroyOnLoad(*root);
+  // Not while the scene is still being brought to life: move it on the main loop.
+  Ref<GameObject> self(&gameObject());
+  World* w = &world();
+  w->Post([self, w] {
+    GameObject* root = self.get();
+    if (!root) return;
+    while (root->parent()) root = root->parent();
+    w->DontDestroyOnLoad(*root);
+  });
 }
 
 void MainStatusManager::OnDestroy() {

@@ -123,7 +123,9 @@ Sequence PlayerCondition::GameSetSequence() {
     if (!link::Call(link::Find(world(), "TutorialManager"), "GameSet")) Log::Warning("GameSet: no TutorialManager");
     co_return;
   }
-  if (!link::Call(link::On(mw.get(), "MissWindow"), "OpenWindowStageRankShowWindow"))
+  Component* miss = link::On(mw.get(), "MissWindow");
+  if (!miss) miss = link::Find(world(), "MissWindow");
+  if (!link::Call(miss, "OpenWindowStageRankShowWindow"))
     Log::Warning("GameSet: no MissWindow to open the rank window");
 }
 
@@ -134,7 +136,9 @@ void PlayerCondition::GameDeath() {
 
 Sequence PlayerCondition::GameDeathSequence() {
   co_await WaitSeconds{GAME_END_DELAY};
-  if (!link::Call(link::On(mw.get(), "MissWindow"), "OpenWindow")) Log::Warning("GameDeath: no MissWindow to open");
+  Component* miss = link::On(mw.get(), "MissWindow");
+  if (!miss) miss = link::Find(world(), "MissWindow");
+  if (!link::Call(miss, "OpenWindow")) Log::Warning("GameDeath: no MissWindow to open");
 }
 
 Component* PlayerCondition::FindNumberStatus() const { return link::Find(world(), "NumberStatusManager"); }

@@ -286,6 +286,12 @@ void TateMain::OnCollisionEnter2D(const Collision2D& c) {
   Log::Info("call2");
 }
 
+void TateMain::DumpExtra(nlohmann::json& out) const {
+  out["isGoal"] = isGoal_;
+  out["inv"] = inv_;
+  out["anisp"] = FloatJson(anisp_);
+}
+
 void TateMain::Reflect(TypeBuilder<TateMain>& b) {
   b.Field("Jump", &TateMain::Jump)
       .Field("grav", &TateMain::grav)

@@ -44,6 +44,7 @@ class TateMain : public Component {
 
   [[nodiscard]] PlayerCondition* condition() const;
 
+  void DumpExtra(nlohmann::json& out) const override;
   static void Reflect(TypeBuilder<TateMain>& b);
 
  private:
