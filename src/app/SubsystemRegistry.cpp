@@ -8,6 +8,7 @@
 #include "platform/physics/LayerPlan.h"
 #include "procedural/ProceduralComponents.h"
 #include "player/PlayerComponents.h"
+#include "stage/StageComponents.h"
 #include "stage/gimmicks/StageGimmickComponents.h"
 
 namespace bh {
@@ -18,6 +19,7 @@ void RegisterGameComponents() {
   RegisterEnemiesComponents();
   RegisterStageGimmickComponents();
   RegisterEngineContentChecks();
+  RegisterStageComponents();
   RegisterContentCheck(LayerPlan::FILE_NAME, [](World&, const auto&, const auto& doc) { (void)LayerPlan::Parse(doc, LayerPlan::FILE_NAME); });
   RegisterProceduralComponents();
   // Each subsystem folder adds its registration call here.
