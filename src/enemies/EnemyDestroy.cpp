@@ -13,6 +13,9 @@
 #include "platform/physics/Rigidbody2D.h"
 #include "player/ComponentLink.h"
 #include "player/PlayerCondition.h"
+#include "stage/ScoreManager.h"
+#include "stage/SoundManager.h"
+#include "stage/gimmicks/EnemyManager.h"
 
 namespace bh {
 
@@ -115,6 +118,10 @@ void EnemyDestroy::RecoveryHP(int recoveryPoint) {
   if (recoveryPoint <= 0) return;
   if (EnemyStatus* st = status_.get()) st->nowhp += static_cast<float>(recoveryPoint);
 }
+
+void EnemyDestroy::SetSoundManager(SoundManager* c) { soundManager.Reset(c); }
+void EnemyDestroy::SetScoreManager(ScoreManager* c) { scoreManager.Reset(c); }
+void EnemyDestroy::SetEnemyManager(EnemyManager* c) { enemyManager.Reset(c); }
 
 void EnemyDestroy::OnTriggerEnter2D(Collider2D& other) {
   if (stopDestroy && other.gameObject().CompareTag("Attack")) blockDestroy = true;

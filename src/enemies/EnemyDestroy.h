@@ -11,10 +11,13 @@ namespace bh {
 class Animator;
 class BoxCollider2D;
 class EnemyAttack;
+class EnemyManager;
 class EnemyMove;
 class EnemyStatus;
 class PlayerCondition;
 class Rigidbody2D;
+class ScoreManager;
+class SoundManager;
 
 class EnemyDestroy : public Component {
  public:
@@ -23,9 +26,9 @@ class EnemyDestroy : public Component {
   float interval = 0.1f;  ///< seconds the death animation runs into a time stop
   bool stopDestroy = false;
   bool blockDestroy = false;
-  Ref<Component> soundManager;
-  Ref<Component> scoreManager;
-  Ref<Component> enemyManager;
+  Ref<SoundManager> soundManager;
+  Ref<ScoreManager> scoreManager;
+  Ref<EnemyManager> enemyManager;
   int objectNum = -1;
 
   void Start() override;
@@ -48,9 +51,9 @@ class EnemyDestroy : public Component {
   [[nodiscard]] bool GetStopDestroy() const noexcept { return stopDestroy; }
   void SetBlockDestroy(bool s) { blockDestroy = s; }
   [[nodiscard]] bool GetBlockDestroy() const noexcept { return blockDestroy; }
-  void SetSoundManager(Component* c) { soundManager.Reset(c); }
-  void SetScoreManager(Component* c) { scoreManager.Reset(c); }
-  void SetEnemyManager(Component* c) { enemyManager.Reset(c); }
+  void SetSoundManager(SoundManager* c);
+  void SetScoreManager(ScoreManager* c);
+  void SetEnemyManager(EnemyManager* c);
   void SetObjectNum(int n) { objectNum = n; }
   [[nodiscard]] bool deathCheckRunning() const noexcept { return deathCheck_; }
 

@@ -12,9 +12,11 @@
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/ui/Widgets.h"
-#include "player/ComponentLink.h"
 #include "player/PlayerCondition.h"
 #include "player/RocketAction_Tate.h"
+#include "stage/MissionManager.h"
+#include "stage/ScoreManager.h"
+#include "stage/SoundManager.h"
 
 namespace bh {
 
@@ -29,12 +31,21 @@ void EnemyStatus::Start() {
   if (!deathEffect) deathEffect.Reset(gameObject().GetChild(0));
   GameObject* root = gameObject().Ancestor(2);
   if (!enemy::ConditionOn(root)) root = gameObject().Ancestor(3);
-  root_.Reset(root);
   pc_.Reset(enemy::ConditionOn(root));
-  if (!pc_) Log::Error("EnemyStatus on \"" + gameObject().Path() + "\": no PlayerCondition on the stage root");
+  if (!pc_) {
+    Log::Error("EnemyStatus on \"" + gameObject().Path() + "\": no PlayerCondition on the stage root");
+    return;
+  }
+  sound_.Reset(root->GetComponent<SoundManager>());
+  score_.Reset(root->GetComponent<ScoreManager>());
+  mission_.Reset(root->GetComponent<MissionManager>());
+  if (!score_ || !mission_)
+    Log::Warning("EnemyStatus on \"" + gameObject().Path() + "\": the stage root lacks ScoreManager or MissionManager");
 }
 
-Component* EnemyStatus::Root(const char* type) const { return link::On(root_.get(), type); }
+void EnemyStatus::AddScore(int points) {
+  if (ScoreManager* s = score_.get()) s->otherBouns += points;
+}
 
 void EnemyStatus::SetColTrigger(bool trigger) {
   if (BoxCollider2D* c = col.get(); c && c->isTrigger() != trigger) c->SetIsTrigger(trigger);
@@ -66,13 +77,12 @@ void EnemyStatus::Look(PlayerCondition& pc) {
 }
 
 void EnemyStatus::StartDeath(PlayerCondition& pc) {
-  if (!enemy::AddIntField(Root("MissionManager"), "killEnemyNumber", 1))
-    Log::Warning("EnemyStatus: no MissionManager on the stage root; the kill is not counted");
+  if (MissionManager* m = mission_.get()) ++m->killEnemyNumber;
   if (Animator* a = anim_.get()) {
     a->SetSpeed(1.6f);
     a->SetBool("Death", true);
   }
-  if (Component* sound = Root("SoundManager")) link::Call(sound, "EnemyDestroy");
+  if (SoundManager* sound = sound_.get()) sound->EnemyDestroy();
   deathStart = true;
   SetColEnabled(false);
   if (GameObject* fx = deathEffect.get()) fx->SetActive(true);
@@ -104,8 +114,7 @@ void EnemyStatus::Update() {
     pc->enegy -= 80.0f * world().time().deltaTime;
     if (pc->enegy < 0.0f) {
       if (!pc->isGoal) {
-        if (!link::Set(Root("MissionManager"), "mission_1", true))
-          Log::Warning("EnemyStatus: no MissionManager on the stage root; mission_1 not set");
+        if (MissionManager* m = mission_.get()) m->mission_1 = true;
         pc->isGoal = true;
         pc->SendStageClearData();
       }
@@ -123,9 +132,9 @@ void EnemyStatus::Update() {
     nowhp -= pc->attack;
     callDamage = false;
     if (nowhp < pc->attack) {
-      enemy::AddOtherBouns(Root("ScoreManager"), deathScore);
+      AddScore(deathScore);
     } else {
-      enemy::AddOtherBouns(Root("ScoreManager"), damegeScore);
+      AddScore(damegeScore);
       DamageEffect();
     }
   }
@@ -150,7 +159,7 @@ void EnemyStatus::OnTriggerEnter2D(Collider2D& other) {
   GameObject& obj = other.gameObject();
   if (obj.CompareTag("Player") && pc && pc->isRocket) {
     nowhp -= pc->attack / static_cast<float>(hpRate);
-    enemy::AddOtherBouns(Root("ScoreManager"), deathScore);
+    AddScore(deathScore);
   }
   if (obj.CompareTag("DeathWall") && !Boss && !gameObject().IsDestroyRequested()) world().Destroy(&gameObject());
 }
@@ -160,7 +169,7 @@ void EnemyStatus::OnCollisionEnter2D(const Collision2D& c) {
   PlayerCondition* pc = pc_.get();
   if (!other || !pc || !other->CompareTag("Player")) return;
   nowhp -= pc->attack / static_cast<float>(hpRate);
-  enemy::AddOtherBouns(Root("ScoreManager"), damegeScore);
+  AddScore(damegeScore);
   if (const RocketAction_Tate* r = other->GetComponent<RocketAction_Tate>()) direction = r->direction;
   DamageEffect();
 }

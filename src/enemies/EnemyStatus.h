@@ -10,7 +10,10 @@ namespace bh {
 
 class Animator;
 class BoxCollider2D;
+class MissionManager;
 class PlayerCondition;
+class ScoreManager;
+class SoundManager;
 class Slider;
 
 class EnemyStatus : public Component {
@@ -51,12 +54,14 @@ class EnemyStatus : public Component {
   void Shake();
   void SetColTrigger(bool trigger);
   void SetColEnabled(bool on);
-  [[nodiscard]] Component* Root(const char* type) const;
+  void AddScore(int points);
 
   Ref<Animator> anim_;
   Ref<SpriteRenderer> sprite_;
-  Ref<GameObject> root_;
   Ref<PlayerCondition> pc_;
+  Ref<SoundManager> sound_;
+  Ref<ScoreManager> score_;
+  Ref<MissionManager> mission_;
 };
 
 }  // namespace bh

@@ -12,6 +12,8 @@
 #include "platform/render/SpriteRenderer.h"
 #include "player/ComponentLink.h"
 #include "player/MainStatusManager.h"
+#include "stage/ScoreManager.h"
+#include "stage/SoundManager.h"
 
 namespace bh {
 
@@ -37,8 +39,8 @@ Component* FindInChildren(const GameObject& g, std::string_view type) {
 }  // namespace
 
 void EnemyManager::Awake() {
-  soundManager.Reset(link::On(&gameObject(), "SoundManager"));
-  scoreManager.Reset(link::On(&gameObject(), "ScoreManager"));
+  soundManager.Reset(GetComponent<SoundManager>());
+  scoreManager.Reset(GetComponent<ScoreManager>());
 }
 
 void EnemyManager::Start() {

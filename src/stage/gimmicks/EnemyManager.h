@@ -10,6 +10,9 @@
 
 namespace bh {
 
+class ScoreManager;
+class SoundManager;
+
 class EnemyManager : public Component {
  public:
   static constexpr int BOSS_STAGE = 10;
@@ -17,7 +20,8 @@ class EnemyManager : public Component {
   TemplateRef bossTemplate;
   Ref<GameObject> enemies;  ///< parent of the stage's placed enemies
   Ref<GameObject> player;
-  Ref<Component> soundManager, scoreManager;
+  Ref<SoundManager> soundManager;
+  Ref<ScoreManager> scoreManager;
   bool timeStop = false;
   bool resetMove = false;  ///< frozen by the stop switch
   bool spawnEnemy = false;
