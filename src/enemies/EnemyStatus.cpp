@@ -5,6 +5,8 @@
 // collision costs the enemy exactly one hit even though the player also sets callDamage.
 #include "enemies/EnemyStatus.h"
 
+#include <glm/geometric.hpp>
+
 #include "enemies/EnemyLinks.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Log.h"
@@ -146,7 +148,10 @@ void EnemyStatus::Update() {
 void EnemyStatus::DamageEffect() {
   cillcount = cillation;
   defPos = transform().position();
-  direction *= 0.1f;
+  // The rocket reports its velocity (speed 10): as it stands the shake would throw the
+  // enemy several units. Only the heading counts.
+  const float len = glm::length(direction);
+  direction = len > 0.0f ? direction / len * 0.1f : Vec2{0, 0};
   SetColEnabled(false);
   if (Boss) {
     ++hitCount;
@@ -154,10 +159,23 @@ void EnemyStatus::DamageEffect() {
   }
 }
 
+// The character carries a solid and a trigger box: both report entering, and its trigger
+// also enters a solid enemy that the collision rule already charges. Only a rocket passing
+// through a trigger shape counts, once per character and frame.
+bool EnemyStatus::PassThroughHit(const GameObject& hitter) {
+  const BoxCollider2D* c = col.get();
+  if (!c || !c->isTrigger()) return false;
+  const long long frame = world().time().frameCount;
+  if (lastHitter_.get() == &hitter && lastHitFrame_ == frame) return false;
+  lastHitter_.Reset(const_cast<GameObject*>(&hitter));
+  lastHitFrame_ = frame;
+  return true;
+}
+
 void EnemyStatus::OnTriggerEnter2D(Collider2D& other) {
   PlayerCondition* pc = pc_.get();
   GameObject& obj = other.gameObject();
-  if (obj.CompareTag("Player") && pc && pc->isRocket) {
+  if (obj.CompareTag("Player") && pc && pc->isRocket && PassThroughHit(obj)) {
     nowhp -= pc->attack / static_cast<float>(hpRate);
     AddScore(deathScore);
   }

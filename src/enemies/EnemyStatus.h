@@ -55,6 +55,7 @@ class EnemyStatus : public Component {
   void SetColTrigger(bool trigger);
   void SetColEnabled(bool on);
   void AddScore(int points);
+  [[nodiscard]] bool PassThroughHit(const GameObject& hitter);
 
   Ref<Animator> anim_;
   Ref<SpriteRenderer> sprite_;
@@ -62,6 +63,8 @@ class EnemyStatus : public Component {
   Ref<SoundManager> sound_;
   Ref<ScoreManager> score_;
   Ref<MissionManager> mission_;
+  Ref<GameObject> lastHitter_;
+  long long lastHitFrame_ = -1;
 };
 
 }  // namespace bh

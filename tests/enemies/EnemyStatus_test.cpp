@@ -70,7 +70,7 @@ TEST_F(EnemyStatusTest, ShakeJittersShrinkingEndsOnItsStartAndDropsPendingDamage
   EnemyStatus& st = Enemy("enemies/tough", 30.0f);
   st.cillation = 3;
   st.direction = {10, 0};
-  st.DamageEffect();  // direction becomes (1, 0)
+  st.DamageEffect();  // only the heading counts: (0.1, 0)
   const Vec3 start = st.defPos;
   std::vector<float> xs;
   for (int i = 0; i < 3; ++i) {
@@ -78,8 +78,8 @@ TEST_F(EnemyStatusTest, ShakeJittersShrinkingEndsOnItsStartAndDropsPendingDamage
     Step(1);
     xs.push_back(st.transform().position().x - start.x);
   }
-  EXPECT_FLOAT_EQ(xs[0], 1.0f);
-  EXPECT_FLOAT_EQ(xs[1], -0.5f);
+  EXPECT_FLOAT_EQ(xs[0], 0.1f);
+  EXPECT_FLOAT_EQ(xs[1], -0.05f);
   EXPECT_FLOAT_EQ(xs[2], 0.0f);
   EXPECT_FLOAT_EQ(st.nowhp, 30.0f) << "damage requested during the shake is dropped";
   EXPECT_TRUE(Col(st).enabled());
