@@ -4,6 +4,7 @@
 #include "app/EngineContentChecks.h"
 #include "app/demo/DemoComponents.h"
 #include "enemies/EnemiesComponents.h"
+#include "online/OnlineComponents.h"
 #include "platform/core/World.h"
 #include "platform/physics/LayerPlan.h"
 #include "procedural/ProceduralComponents.h"
@@ -18,15 +19,20 @@ void RegisterGameComponents() {
   RegisterPlayerComponents();
   RegisterEnemiesComponents();
   RegisterStageGimmickComponents();
-  RegisterEngineContentChecks();
   RegisterStageComponents();
   RegisterContentCheck(LayerPlan::FILE_NAME, [](World&, const auto&, const auto& doc) { (void)LayerPlan::Parse(doc, LayerPlan::FILE_NAME); });
   RegisterProceduralComponents();
+  RegisterEngineContentChecks();
+  RegisterOnlineComponents();
   // Each subsystem folder adds its registration call here.
 }
 
-void InstallGameServices(World& world) { (void)world; }
+void InstallGameServices(World& world) {
+  InstallOnlineServices(world);
+}
 
-void PrepareGameForDirectRun(World& world) { (void)world; }
+void PrepareGameForDirectRun(World& world) {
+  PrepareOnlineForDirectRun(world);
+}
 
 }  // namespace bh

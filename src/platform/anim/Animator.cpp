@@ -46,6 +46,7 @@ void Animator::EnsureLoaded() const {
   if (loadTried_ && loadedPath_ == controller.path) return;
   loadTried_ = true;
   loadedPath_ = controller.path;
+  ++serial_;
   ctrl_.reset();
   params_.clear();
   state_ = -1;
@@ -217,7 +218,9 @@ bool Animator::FireKey(const AnimationEventDef* ev, const PropertyKeyDef* prop) 
 }
 
 bool Animator::FireKeys(double from, double to, bool inclusive) {
-  const AnimatorStateDef& st = ctrl_->states[static_cast<std::size_t>(state_)];
+  // A receiver may swap the controller; keep this one alive while its keys are walked.
+  const std::shared_ptr<const AnimatorController> keep = ctrl_;
+  const AnimatorStateDef& st = keep->states[static_cast<std::size_t>(state_)];
   if (st.events.empty() && st.properties.empty()) return true;
   const double len = st.length;
   long long first = 0, last = 0;

@@ -78,7 +78,7 @@ class Animator : public Component {
   mutable int state_ = -1;
   mutable double time_ = 0.0;
   mutable bool justEntered_ = true;
-  unsigned serial_ = 0;  // bumps on every state change, so an event that changes state is seen
+  mutable unsigned serial_ = 0;  // bumps on every state change, so an event that changes state is seen
   mutable std::set<std::string, std::less<>> warned_;
 };
 

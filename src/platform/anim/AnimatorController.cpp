@@ -7,6 +7,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/ContentError.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Reflection.h"
 
 namespace bh {
@@ -106,11 +107,13 @@ void CheckPropertyKey(const PropertyKeyDef& k, const Place& at) {
   if (!type) at.At("component").Fail("unknown component type \"" + k.component + "\"");
   const FieldInfo* field = type->FindField(k.field);
   if (!field) at.At("field").Fail(k.component + " has no field \"" + k.field + "\"");
-  std::unique_ptr<Component> probe = type->create();
+  // A detached object: the component gets an owner (accessors may use it) but no lifecycle.
+  GameObject holder("property check");
+  Component& probe = holder.AttachComponent(type->create());
   LoadContext ctx;
   ctx.file = at.file;
   ctx.pointer = at.pointer + "/value";
-  field->load(probe.get(), k.value, ctx);
+  field->load(&probe, k.value, ctx);
 }
 
 AnimatorStateDef ParseState(const json& j, const Place& at) {

@@ -35,12 +35,24 @@ class AnimSwitcher : public Component {
   static void Reflect(TypeBuilder<AnimSwitcher>& b) { b.Operation("Shot", &AnimSwitcher::Shot); }
 };
 
+// Swaps the animator's controller from inside an event.
+class AnimSwapper : public Component {
+ public:
+  void Shot(int) {
+    auto* a = GetComponent<Animator>();
+    a->controller.path = "animations/latch";
+    (void)a->GetBool("Open");
+  }
+  static void Reflect(TypeBuilder<AnimSwapper>& b) { b.Operation("Shot", &AnimSwapper::Shot); }
+};
+
 class AnimatorTest : public WorldTest {
  protected:
   void SetUp() override {
     WorldTest::SetUp();
     if (!TypeRegistry::Get().Find("AnimProbe")) TypeRegistry::Get().Add<AnimProbe>("AnimProbe");
-    MakeWorld();
+    // Its own content folder: the probe controller names a test-only component type.
+    MakeWorld(std::filesystem::path(BH_TEST_DIR) / "fixtures" / "anim-content");
     GameObject& g = world().CreateObject("hero");
     probe = &g.AddComponent<AnimProbe>();
     anim = &g.AddComponent<Animator>();
@@ -150,6 +162,17 @@ TEST_F(AnimatorTest, EventThatPlaysAnotherStateReachesEveryReceiverThenStops) {
   EXPECT_EQ(second.shots, (std::vector<int>{3})) << "receivers after the switch still get the event";
   EXPECT_EQ(anim->currentStateName(), "Run");
   EXPECT_EQ(anim->normalizedTime(), 0.0f) << "no transition or time after the switch in that frame";
+}
+
+TEST_F(AnimatorTest, EventThatSwapsTheControllerEndsTheFrameSafely) {
+  if (!TypeRegistry::Get().Find("AnimSwapper")) TypeRegistry::Get().Add<AnimSwapper>("AnimSwapper");
+  probe->gameObject().AddComponent<AnimSwapper>();
+  for (int i = 0; i < 60 && probe->shots.empty(); ++i) Step();
+  EXPECT_EQ(anim->currentStateName(), "Shut") << "the new controller starts in its default state";
+  EXPECT_EQ(anim->normalizedTime(), 0.0f);
+  Seconds(0.3f);
+  EXPECT_EQ(anim->currentStateName(), "Opened");
+  EXPECT_TRUE(anim->GetBool("Open"));
 }
 
 TEST_F(AnimatorTest, DumpShowsStateAndParameters) {
