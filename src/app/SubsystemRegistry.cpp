@@ -8,6 +8,7 @@
 #include "platform/core/World.h"
 #include "platform/physics/LayerPlan.h"
 #include "procedural/ProceduralComponents.h"
+#include "player/DatabaseStageRecords.h"
 #include "player/PlayerComponents.h"
 #include "stage/StageComponents.h"
 #include "stage/gimmicks/StageGimmickComponents.h"
@@ -29,6 +30,7 @@ void RegisterGameComponents() {
 
 void InstallGameServices(World& world) {
   InstallOnlineServices(world);
+  world.services().Set<StageRecordService>(std::make_shared<DatabaseStageRecords>(world));
 }
 
 void PrepareGameForDirectRun(World& world) {
