@@ -11,6 +11,7 @@ PROGRAM="$BUILD_DIR/brindlehop"
 # scene  frames  seed: one sandbox scene per line, and the fixed tower.
 SCENES=(
   "sandbox 300 7"
+  "sandbox-goal 400 7"
   "tower-fixed 600 42"
 )
 

@@ -1,6 +1,7 @@
 #include "stage/BarrierUI.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/World.h"
 #include "platform/ui/Widgets.h"
 #include "player/PlayerCondition.h"
 #include "stage/StageContext.h"
@@ -8,7 +9,7 @@
 namespace bh {
 
 void BarrierUI::Update() {
-  if (const PlayerCondition* pc = stage::RunStateOn(gameManager.get())) Show(pc->health);
+  if (const PlayerCondition* pc = stage::RunStateOn(stage::StageRootOr(world(), gameManager.get()))) Show(pc->health);
 }
 
 void BarrierUI::Show(int health) {

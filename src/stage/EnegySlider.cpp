@@ -1,5 +1,6 @@
 #include "stage/EnegySlider.h"
 
+#include "platform/core/World.h"
 #include "platform/ui/Widgets.h"
 #include "player/MainStatusManager.h"
 #include "player/PlayerCondition.h"
@@ -15,7 +16,7 @@ Sequence EnegySlider::WaitForStatus() {
 }
 
 void EnegySlider::Update() {
-  const PlayerCondition* pc = stage::RunStateOn(gameManager.get());
+  const PlayerCondition* pc = stage::RunStateOn(stage::StageRootOr(world(), gameManager.get()));
   Slider* s = GetComponent<Slider>();
   if (pc && s) s->value = pc->enegy;
 }

@@ -14,6 +14,7 @@
 #include "player/TateMain.h"
 #include "stage/ScoreManager.h"
 #include "stage/SoundManager.h"
+#include "stage/StageContext.h"
 
 namespace bh {
 
@@ -36,10 +37,14 @@ std::string NumberStatusManager::FormatScore(int points) {
   return buf;
 }
 
+// The starting value is taken as soon as the scene's values are in, so that a reader that
+// sets the clock before the first frame sees its own values.
+void NumberStatusManager::Awake() { stageTime_ = timer; }
+
 void NumberStatusManager::Start() {
   const MainStatusManager* m = MainStatusManager::Instance;
-  if (m && m->chapter == BONUS_STAGE_CHAPTER_NUM && m->debugStage()) timer = DEBUG_BONUS_STAGE_TIME;
-  stageTime_ = timer;
+  if (m && m->chapter == BONUS_STAGE_CHAPTER_NUM && m->debugStage()) stageTime_ = timer = DEBUG_BONUS_STAGE_TIME;
+  if (!pc) pc.Reset(stage::RunStateOn(stage::StageRootOr(world(), nullptr)));
   if (PlayerCondition* p = pc.get()) score_.Reset(p->GetComponent<ScoreManager>());
   else Log::Warning("NumberStatusManager: no run state set; the clock runs without one");
 }
@@ -48,7 +53,7 @@ int NumberStatusManager::totalScore() const {
   if (const ScoreManager* s = score_.get()) return s->totalPoint;
   const PlayerCondition* p = pc.get();
   const ScoreManager* s = p ? p->GetComponent<ScoreManager>() : nullptr;
-  return s ? s->totalPoint : 0;
+  return s ? s->totalPoint : totalScore_;
 }
 
 int NumberStatusManager::GetClearTime() const { return static_cast<int>(std::trunc(stageTime_ - timer)); }
@@ -121,7 +126,7 @@ void NumberStatusManager::Reflect(TypeBuilder<NumberStatusManager>& b) {
       .Field("pc", &NumberStatusManager::pc)
       .Property<int>(
           "totalScore", [](const NumberStatusManager& n) { return n.totalScore(); },
-          [](NumberStatusManager&, const int&) {})
+          [](NumberStatusManager& n, const int& v) { n.totalScore_ = v; })
       .Property<int>(
           "clearTime", [](const NumberStatusManager& n) { return n.GetClearTime(); },
           [](NumberStatusManager&, const int&) {});

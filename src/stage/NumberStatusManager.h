@@ -32,12 +32,13 @@ class NumberStatusManager : public Component {
   Ref<Animator> buttonAni;
   Ref<PlayerCondition> pc;
 
+  void Awake() override;
   void Start() override;
   void Update() override;
 
   /// The clock's starting value (seconds).
   [[nodiscard]] float stageTime() const noexcept { return stageTime_; }
-  /// `totalPoint` of the score counter on the run state's object; 0 without one.
+  /// `totalPoint` of the score counter on the run state's object; the last value set without one.
   [[nodiscard]] int totalScore() const;
   /// Whole seconds used so far, truncated toward zero.
   [[nodiscard]] int GetClearTime() const;
@@ -55,6 +56,7 @@ class NumberStatusManager : public Component {
   void PlayTimeUp();
 
   float stageTime_ = 0.0f;
+  int totalScore_ = 0;
   Ref<ScoreManager> score_;
 };
 

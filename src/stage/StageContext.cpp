@@ -18,6 +18,8 @@ GameObject* PieceStageRoot(const GameObject& piece) {
   return nullptr;
 }
 
+GameObject* StageRootOr(World& world, GameObject* set) { return set ? set : world.Find("GameManager"); }
+
 bool IsEasyMode(World& world) {
   const StageRecordService* rec = world.services().Get<StageRecordService>();
   if (!rec) return false;

@@ -17,6 +17,9 @@ namespace stage {
 /// A placed piece's stage root: its grandparent, or its great-grandparent when the
 /// grandparent carries no run state. nullptr when neither does.
 [[nodiscard]] GameObject* PieceStageRoot(const GameObject& piece);
+/// `set` when given, else the stage root found by its name "GameManager" (HUD templates
+/// cannot reference objects outside themselves).
+[[nodiscard]] GameObject* StageRootOr(World& world, GameObject* set);
 /// The player record's easy mode; false while no record has been read.
 [[nodiscard]] bool IsEasyMode(World& world);
 /// The player character: the run state's `player`, else child 1 of its object.

@@ -73,6 +73,7 @@ class StageTest : public WorldTest {
     clock->timer = timer;
     clock->notLimit = notLimit;
     clock->pc.Reset(pc);
+    clock->Awake();  // a scene's values are in before creation
   }
   /// A piece two levels below "GameManager".
   GameObject& Piece(const std::string& name, Vec3 pos = {0, 0, 0}) {
