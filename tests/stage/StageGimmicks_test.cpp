@@ -8,6 +8,7 @@
 #include "stage/gimmicks/EnemyManager.h"
 #include "stage/gimmicks/KagamiSwitch.h"
 #include "stage/gimmicks/StageTrap.h"
+#include "stage/gimmicks/Trap_turn.h"
 
 namespace bh::test {
 namespace {
@@ -137,6 +138,45 @@ TEST_F(GimmickTest, RandomGatePlacesItsGuardWithTheSecondDraw) {
     EXPECT_FLOAT_EQ(ga->transform().position().x, 0.0f);
     EXPECT_FLOAT_EQ(ga->transform().position().y, 2.0f + 0.4f * static_cast<float>(b)) << seed;
   }
+}
+
+TEST_F(GimmickTest, PatrollingTrapStandsStillInATimeStopAndTurnsAtGround) {
+  GameObject& g = Piece("gimmicks/moving_trap", {0, 5, 0});
+  auto& t = *g.GetComponent<Trap_turn>();
+  for (auto stop : {&PlayerCondition::isRocketReady, &PlayerCondition::isRocket, &PlayerCondition::isPose}) {
+    pc_->*stop = true;
+    const float x = g.transform().position().x;
+    Step(10);
+    EXPECT_EQ(g.transform().position().x, x);
+    pc_->*stop = false;
+  }
+  const float x = g.transform().position().x;
+  Step(6);
+  EXPECT_GT(g.transform().position().x, x);
+  GameObject& wall = world().CreateObject("Wall", root_);
+  wall.SetTag("Ground");
+  wall.SetLayer(7);
+  wall.AddComponent<BoxCollider2D>().SetSize({0.4f, 1.0f});
+  wall.transform().SetPosition(Vec3(g.transform().position().x + 1.1f, 5, 0));
+  Step(2);
+  EXPECT_LT(t.RayVec, 0.0f);
+  EXPECT_TRUE(g.GetComponent<SpriteRenderer>()->flipX);
+}
+
+TEST_F(EnemyManagerTest, DestroyAllRemovesEveryRecordNotMarkedGone) {
+  Ref<GameObject> a(&Spawn("enemies/walker", {0, 5, 0}));
+  Ref<GameObject> b(&Spawn("enemies/walker", {1, 5, 0}));
+  EnemyManager& m = Registry();
+  m.DestroyAllEnemy();  // before registration: nothing happens
+  Step(1);
+  EXPECT_TRUE(a && b);
+  m.EnemySpawn();
+  m.EnemyOutList(1);
+  m.EnemyOutList(7);  // unknown record: logged, nothing changes
+  m.DestroyAllEnemy();
+  Step(1);
+  EXPECT_FALSE(a);
+  EXPECT_TRUE(b);
 }
 
 }  // namespace
