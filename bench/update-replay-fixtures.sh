@@ -12,6 +12,8 @@ PROGRAM="$BUILD_DIR/brindlehop"
 SCENES=(
   "sandbox 300 7"
   "sandbox-goal 400 7"
+  "sandbox-enemies 400 7"
+  "sandbox-boss 300 7"
   "tower-fixed 600 42"
 )
 

@@ -3,20 +3,24 @@
 #include "app/ContentValidator.h"
 #include "app/EngineContentChecks.h"
 #include "app/demo/DemoComponents.h"
-#include "platform/physics/LayerPlan.h"
-#include "procedural/ProceduralComponents.h"
+#include "enemies/EnemiesComponents.h"
 #include "online/OnlineComponents.h"
 #include "platform/core/World.h"
+#include "platform/physics/LayerPlan.h"
+#include "procedural/ProceduralComponents.h"
 #include "player/DatabaseStageRecords.h"
 #include "player/MainStatusManager.h"
 #include "player/PlayerComponents.h"
 #include "stage/StageComponents.h"
+#include "stage/gimmicks/StageGimmickComponents.h"
 
 namespace bh {
 
 void RegisterGameComponents() {
   RegisterDemoComponents();
   RegisterPlayerComponents();
+  RegisterEnemiesComponents();
+  RegisterStageGimmickComponents();
   RegisterStageComponents();
   RegisterContentCheck(LayerPlan::FILE_NAME, [](World&, const auto&, const auto& doc) { (void)LayerPlan::Parse(doc, LayerPlan::FILE_NAME); });
   RegisterProceduralComponents();
