@@ -2,6 +2,7 @@
 
 #include "app/ContentValidator.h"
 #include "app/EngineContentChecks.h"
+#include "app/GameRunResult.h"
 #include "app/demo/DemoComponents.h"
 #include "enemies/EnemiesComponents.h"
 #include "online/OnlineComponents.h"
@@ -18,6 +19,7 @@ namespace bh {
 
 void RegisterGameComponents() {
   RegisterDemoComponents();
+  InstallGameRunResult();
   RegisterPlayerComponents();
   RegisterEnemiesComponents();
   RegisterStageGimmickComponents();

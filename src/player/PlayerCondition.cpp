@@ -220,8 +220,10 @@ void PlayerCondition::OnTimeRanking(const std::vector<RankingRow>* timeList, int
 
 void PlayerCondition::OnScoreRanking(const std::vector<RankingRow>& timeList, const std::vector<RankingRow>* scoreList,
                                      int chapter, int stage) {
-  if (!scoreList || scoreList->empty()) {
-    Log::Error("SendStageClearData: the score ranking is empty");
+  // A list that could not be loaded stops here. An empty one is a stage nobody has ranked
+  // in yet: stopping there too would keep every stage's ranking empty for good.
+  if (!scoreList) {
+    Log::Error("SendStageClearData: the score ranking could not be loaded");
     return;
   }
   StageRecordService* rec = records();

@@ -149,6 +149,15 @@ TEST_F(PlayerConditionTest, MissingRankingListLogsAnErrorAndLeavesNoEntry) {
   EXPECT_EQ(records->calls.front(), "SaveClearStar 2-3 100");
 }
 
+TEST_F(PlayerConditionTest, FirstClearOfAStageEntersItsEmptyRanking) {
+  SetUpStage(2, 3);
+  records->scoreList = std::vector<Row>{};
+  pc().SendStageClearData();
+  Step(3, DT);
+  EXPECT_EQ(records->calls.back(), "SaveRankingData 2-3 hop 119 1234");
+  EXPECT_TRUE(pc().nowRankingData);
+}
+
 TEST_F(PlayerConditionTest, ReadiedItemsAreCountedResavedAndReported) {
   records = std::make_shared<RecordingStageRecords>();
   records->record->useStarItem = true;
