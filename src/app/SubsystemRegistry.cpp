@@ -3,10 +3,14 @@
 #include "app/ContentValidator.h"
 #include "app/EngineContentChecks.h"
 #include "app/demo/DemoComponents.h"
+#include "enemies/EnemiesComponents.h"
+#include "platform/core/World.h"
 #include "platform/physics/LayerPlan.h"
 #include "procedural/ProceduralComponents.h"
 #include "online/OnlineComponents.h"
-#include "platform/core/World.h"
+#include "player/PlayerComponents.h"
+#include "stage/StageComponents.h"
+#include "stage/gimmicks/StageGimmickComponents.h"
 
 namespace bh {
 
@@ -16,6 +20,10 @@ void RegisterGameComponents() {
   RegisterProceduralComponents();
   RegisterEngineContentChecks();
   RegisterOnlineComponents();
+  RegisterPlayerComponents();
+  RegisterEnemiesComponents();
+  RegisterStageGimmickComponents();
+  RegisterStageComponents();
   // Each subsystem folder adds its registration call here.
 }
 
