@@ -3,6 +3,7 @@
 #include "app/ContentValidator.h"
 #include "app/EngineContentChecks.h"
 #include "app/demo/DemoComponents.h"
+#include "bosses/BossComponents.h"
 #include "enemies/EnemiesComponents.h"
 #include "platform/core/World.h"
 #include "platform/physics/LayerPlan.h"
@@ -24,6 +25,7 @@ void RegisterGameComponents() {
   RegisterEnemiesComponents();
   RegisterStageGimmickComponents();
   RegisterStageComponents();
+  RegisterBossComponents();
   // Each subsystem folder adds its registration call here.
 }
 
