@@ -4,6 +4,7 @@
 #include "app/EngineContentChecks.h"
 #include "app/GameRunResult.h"
 #include "app/demo/DemoComponents.h"
+#include "bosses/BossComponents.h"
 #include "enemies/EnemiesComponents.h"
 #include "online/OnlineComponents.h"
 #include "platform/core/World.h"
@@ -24,6 +25,7 @@ void RegisterGameComponents() {
   RegisterEnemiesComponents();
   RegisterStageGimmickComponents();
   RegisterStageComponents();
+  RegisterBossComponents();
   RegisterContentCheck(LayerPlan::FILE_NAME, [](World&, const auto&, const auto& doc) { (void)LayerPlan::Parse(doc, LayerPlan::FILE_NAME); });
   RegisterProceduralComponents();
   RegisterEngineContentChecks();
