@@ -98,7 +98,9 @@ int RunHeadless(const RunOptions& o) {
   std::vector<Touch> previous;
   for (long long f = 0; f < o.frames; ++f) {
     std::vector<Touch> touches = script.TouchesFor(f, previous);
-    recorder.Add(f, touches);
+    const auto& axes = script.AxesFor(f);
+    recorder.Add(f, touches, axes);
+    for (const auto& [name, value] : axes) world->input().SetAxis(name, value);
     world->input().SetFrameTouches(touches);
     world->Step(o.dt);
     previous = std::move(touches);

@@ -16,11 +16,26 @@ InputScript InputScript::Parse(const nlohmann::json& in, const std::string& file
     const auto& e = j[i];
     if (!e.is_object()) throw ContentError(file, at, "expected {\"frame\": k, \"touches\": [...]}");
     for (auto it = e.begin(); it != e.end(); ++it)
-      if (it.key() != "frame" && it.key() != "touches") throw ContentError(file, at + "/" + it.key(), "unknown key");
+      if (it.key() != "frame" && it.key() != "touches" && it.key() != "axes")
+        throw ContentError(file, at + "/" + it.key(), "unknown key");
     if (!e.contains("frame") || !e["frame"].is_number_integer() || e["frame"].get<long long>() < 0)
       throw ContentError(file, at + "/frame", "expected a frame number >= 0");
-    if (!e.contains("touches") || !e["touches"].is_array())
+    if (!e.contains("touches") && !e.contains("axes"))
+      throw ContentError(file, at, "expected \"touches\" or \"axes\"");
+    if (e.contains("touches") && !e["touches"].is_array())
       throw ContentError(file, at + "/touches", "expected a list of touches");
+    const long long frame = e["frame"].get<long long>();
+    if (s.frames_.count(frame) || s.axes_.count(frame)) throw ContentError(file, at + "/frame", "frame listed twice");
+    if (e.contains("axes")) {
+      const auto& a = e["axes"];
+      if (!a.is_object() || a.empty()) throw ContentError(file, at + "/axes", "expected {\"axis name\": value}");
+      for (auto it = a.begin(); it != a.end(); ++it) {
+        if (!it.value().is_number() || it.value().get<double>() < -1.0 || it.value().get<double>() > 1.0)
+          throw ContentError(file, at + "/axes/" + it.key(), "expected a value in [-1, 1]");
+        s.axes_[frame][it.key()] = it.value().get<float>();
+      }
+    }
+    if (!e.contains("touches")) continue;
     std::vector<Touch> touches;
     for (std::size_t k = 0; k < e["touches"].size(); ++k) {
       const auto& t = e["touches"][k];
@@ -41,8 +56,6 @@ InputScript InputScript::Parse(const nlohmann::json& in, const std::string& file
         if (other.fingerId == touch.fingerId) throw ContentError(file, tat + "/id", "finger listed twice in one frame");
       touches.push_back(touch);
     }
-    const long long frame = e["frame"].get<long long>();
-    if (s.frames_.count(frame)) throw ContentError(file, at + "/frame", "frame listed twice");
     s.frames_[frame] = std::move(touches);
   }
   return s;
@@ -62,12 +75,23 @@ std::vector<Touch> InputScript::TouchesFor(long long frame, const std::vector<To
   return held;
 }
 
-void InputRecorder::Add(long long frame, const std::vector<Touch>& touches) {
-  if (touches.empty()) return;
-  nlohmann::json list = nlohmann::json::array();
-  for (const Touch& t : touches)
-    list.push_back({{"id", t.fingerId}, {"phase", std::string(TouchPhaseName(t.phase))}, {"x", t.position.x}, {"y", t.position.y}});
-  entries_.push_back({{"frame", frame}, {"touches", std::move(list)}});
+const std::map<std::string, float>& InputScript::AxesFor(long long frame) const {
+  static const std::map<std::string, float> none;
+  auto it = axes_.find(frame);
+  return it == axes_.end() ? none : it->second;
+}
+
+void InputRecorder::Add(long long frame, const std::vector<Touch>& touches, const std::map<std::string, float>& axes) {
+  if (touches.empty() && axes.empty()) return;
+  nlohmann::json entry = {{"frame", frame}};
+  if (!touches.empty()) {
+    nlohmann::json list = nlohmann::json::array();
+    for (const Touch& t : touches)
+      list.push_back({{"id", t.fingerId}, {"phase", std::string(TouchPhaseName(t.phase))}, {"x", t.position.x}, {"y", t.position.y}});
+    entry["touches"] = std::move(list);
+  }
+  if (!axes.empty()) entry["axes"] = axes;
+  entries_.push_back(std::move(entry));
 }
 
 }  // namespace bh

@@ -1,7 +1,8 @@
 #pragma once
 // Scripted touches for headless runs: a JSON array of
-// {"frame": k, "touches": [{"id": 0, "phase": "began", "x": px, "y": py}]}.
-// A frame the script does not list keeps every touch that has not ended, as stationary.
+// {"frame": k, "touches": [{"id": 0, "phase": "began", "x": px, "y": py}], "axes": {"Vertical": v}}.
+// A frame whose entry has no touches keeps every touch that has not ended, as stationary;
+// an axis keeps its value until an entry changes it.
 #include <nlohmann/json.hpp>
 
 #include <map>
@@ -20,16 +21,19 @@ class InputScript {
 
   /// The touches of `frame`, given what the previous frame had.
   [[nodiscard]] std::vector<Touch> TouchesFor(long long frame, const std::vector<Touch>& previous) const;
-  [[nodiscard]] bool empty() const noexcept { return frames_.empty(); }
+  /// Axis values the script sets at `frame` (empty when it changes none).
+  [[nodiscard]] const std::map<std::string, float>& AxesFor(long long frame) const;
+  [[nodiscard]] bool empty() const noexcept { return frames_.empty() && axes_.empty(); }
 
  private:
   std::map<long long, std::vector<Touch>> frames_;
+  std::map<long long, std::map<std::string, float>> axes_;
 };
 
 /// Collects what was applied, frame by frame, in the script format.
 class InputRecorder {
  public:
-  void Add(long long frame, const std::vector<Touch>& touches);
+  void Add(long long frame, const std::vector<Touch>& touches, const std::map<std::string, float>& axes = {});
   [[nodiscard]] nlohmann::json ToJson() const { return entries_; }
 
  private:

@@ -1,6 +1,7 @@
 #include "app/SubsystemRegistry.h"
 
 #include "app/ContentValidator.h"
+#include "app/EngineContentChecks.h"
 #include "app/demo/DemoComponents.h"
 #include "platform/physics/LayerPlan.h"
 #include "procedural/ProceduralComponents.h"
@@ -12,6 +13,7 @@ void RegisterGameComponents() {
   RegisterDemoComponents();
   RegisterContentCheck(LayerPlan::FILE_NAME, [](World&, const auto&, const auto& doc) { (void)LayerPlan::Parse(doc, LayerPlan::FILE_NAME); });
   RegisterProceduralComponents();
+  RegisterEngineContentChecks();
   // Each subsystem folder adds its registration call here.
 }
 

@@ -34,6 +34,9 @@ class SpriteRenderer : public Component {
   std::string sortingLayer = "Default";
   int sortingOrder = 0;
   Vec2 size{1, 1};  ///< world units drawn (from the sprite unless set)
+  Vec2 textureOffset{0, 0};  ///< UV scroll of the sprite's texture (scrolling backgrounds)
+
+  static void Reflect(TypeBuilder<SpriteRenderer>& b);
 
   /// World-space bounds of the drawn sprite.
   [[nodiscard]] Bounds bounds() const;

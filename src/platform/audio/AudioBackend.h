@@ -1,0 +1,56 @@
+#pragma once
+// What the audio model tells a sound backend: one-off events (play, one-shot, stop) as they
+// happen, and once per frame every voice that sounds with its volume and filter.
+#include <string>
+#include <vector>
+
+namespace bh {
+
+enum class AudioEventKind { Play, PlayOneShot, Stop };
+
+struct AudioEvent {
+  long long frame = 0;
+  AudioEventKind kind = AudioEventKind::Play;
+  std::string source;  ///< the source's object path
+  std::string clip;    ///< resource path; "" for Stop
+  float volume = 1.0f; ///< effective volume (source volume × one-shot scale)
+  bool loop = false;
+};
+
+struct AudioVoiceState {
+  std::string source;
+  std::string clip;
+  float time = 0.0f;  ///< seconds into the clip
+  float volume = 1.0f;
+  bool oneShot = false;
+  bool lowPass = false;
+  float cutoffFrequency = 0.0f;  ///< Hz, when lowPass
+};
+
+struct AudioFrame {
+  long long frame = 0;
+  std::vector<AudioVoiceState> voices;
+};
+
+class IAudioBackend {
+ public:
+  virtual ~IAudioBackend() = default;
+  virtual void OnEvent(const AudioEvent& e) = 0;
+  virtual void Mix(const AudioFrame& frame) = 0;
+};
+
+/// The headless backend: plays nothing, keeps every event and the last frame.
+class RecordingAudioBackend : public IAudioBackend {
+ public:
+  void OnEvent(const AudioEvent& e) override { events_.push_back(e); }
+  void Mix(const AudioFrame& frame) override { last_ = frame; }
+  [[nodiscard]] const std::vector<AudioEvent>& events() const noexcept { return events_; }
+  [[nodiscard]] const AudioFrame& lastFrame() const noexcept { return last_; }
+  void Clear() { events_.clear(); }
+
+ private:
+  std::vector<AudioEvent> events_;
+  AudioFrame last_;
+};
+
+}  // namespace bh
