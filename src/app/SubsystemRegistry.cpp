@@ -6,11 +6,13 @@
 #include "platform/physics/LayerPlan.h"
 #include "procedural/ProceduralComponents.h"
 #include "platform/core/World.h"
+#include "player/PlayerComponents.h"
 
 namespace bh {
 
 void RegisterGameComponents() {
   RegisterDemoComponents();
+  RegisterPlayerComponents();
   RegisterContentCheck(LayerPlan::FILE_NAME, [](World&, const auto&, const auto& doc) { (void)LayerPlan::Parse(doc, LayerPlan::FILE_NAME); });
   RegisterProceduralComponents();
   RegisterEngineContentChecks();

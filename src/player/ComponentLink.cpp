@@ -1,0 +1,59 @@
+#include "player/ComponentLink.h"
+
+#include "platform/core/Component.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+
+namespace bh::link {
+
+Component* On(const GameObject* g, std::string_view type) { return g ? g->GetComponentByName(type) : nullptr; }
+
+Component* Find(World& world, std::string_view type) {
+  Component* found = nullptr;
+  world.ForEachObject([&](GameObject& g) {
+    if (!found && g.activeInHierarchy()) found = g.GetComponentByName(type);
+  });
+  return found;
+}
+
+std::optional<nlohmann::json> Get(const Component* c, std::string_view field) {
+  if (!c || !c->typeInfo()) return std::nullopt;
+  const FieldInfo* f = c->typeInfo()->FindField(field);
+  if (!f) return std::nullopt;
+  return f->dump(static_cast<const void*>(c));
+}
+
+bool GetBool(const Component* c, std::string_view field, bool fallback) {
+  auto v = Get(c, field);
+  return v && v->is_boolean() ? v->get<bool>() : fallback;
+}
+
+float GetFloat(const Component* c, std::string_view field, float fallback) {
+  auto v = Get(c, field);
+  return v && v->is_number() ? v->get<float>() : fallback;
+}
+
+bool Set(Component* c, std::string_view field, const nlohmann::json& value) {
+  if (!c || !c->typeInfo()) return false;
+  const FieldInfo* f = c->typeInfo()->FindField(field);
+  if (!f) {
+    Log::Warning(std::string(c->TypeName()) + " has no field " + std::string(field));
+    return false;
+  }
+  try {
+    LoadContext ctx;
+    ctx.file = std::string(c->TypeName());
+    f->load(static_cast<void*>(c), value, ctx);
+  } catch (const std::exception& e) {
+    Log::Warning(std::string("cannot set ") + std::string(c->TypeName()) + "." + std::string(field) + ": " + e.what());
+    return false;
+  }
+  return true;
+}
+
+bool Call(Component* c, std::string_view op, const nlohmann::json& arg) {
+  if (!c || !c->typeInfo() || !c->typeInfo()->FindOperation(op)) return false;
+  return c->typeInfo()->Invoke(*c, op, arg);
+}
+
+}  // namespace bh::link

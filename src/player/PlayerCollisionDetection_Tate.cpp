@@ -1,0 +1,66 @@
+#include "player/PlayerCollisionDetection_Tate.h"
+
+#include "platform/core/World.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/physics/Physics2D.h"
+#include "player/ComponentLink.h"
+
+namespace bh {
+
+namespace {
+
+constexpr float PROBE_LENGTH = 0.01f;
+
+// The enemy's status sits on the hit object, its parent, or the parent's grandparent.
+Component* EnemyStatusOf(GameObject* g) {
+  if (Component* s = link::On(g, "EnemyStatus")) return s;
+  if (Component* s = link::On(g->Ancestor(1), "EnemyStatus")) return s;
+  return link::On(g->Ancestor(3), "EnemyStatus");
+}
+
+}  // namespace
+
+bool PlayerCollisionDetection_Tate::Probe(const Vec2& origin, const Vec2& dir) {
+  RaycastHit2D hit = Physics2D::Raycast(origin, dir, PROBE_LENGTH, layerMask_);
+  if (!hit) return false;
+  GameObject& other = hit.collider->gameObject();
+  const std::string& tag = other.tag();
+  if (tag == "Ground") {
+    abSticking = true;
+    return true;
+  }
+  if (tag == "Enemy") {
+    abSticking = false;
+    detEnemy = true;
+    // An enemy nobody can measure counts as an obstacle.
+    Component* status = EnemyStatusOf(&other);
+    return !status || link::GetFloat(status, "nowhp", 1.0f) >= 1.0f;
+  }
+  if (tag == "Trap" || tag == "RocketCancel") {
+    abSticking = false;
+    return true;
+  }
+  return false;
+}
+
+void PlayerCollisionDetection_Tate::Check() {
+  Vec3 p = transform().position();
+  trp_ = {p.x, p.y};
+  detEnemy = false;
+  leftDet = Probe({trp_.x - 0.21f, trp_.y + 0.4f}, {1, 0});
+  rightDet = Probe({trp_.x + 0.21f, trp_.y + 0.4f}, {-1, 0});
+  downDet = Probe({trp_.x, trp_.y + 0.19f}, {0, 1});
+  upDet = Probe({trp_.x, trp_.y + 0.61f}, {0, -1});
+}
+
+void PlayerCollisionDetection_Tate::Reflect(TypeBuilder<PlayerCollisionDetection_Tate>& b) {
+  b.Field("leftDet", &PlayerCollisionDetection_Tate::leftDet)
+      .Field("rightDet", &PlayerCollisionDetection_Tate::rightDet)
+      .Field("downDet", &PlayerCollisionDetection_Tate::downDet)
+      .Field("upDet", &PlayerCollisionDetection_Tate::upDet)
+      .Field("abSticking", &PlayerCollisionDetection_Tate::abSticking)
+      .Field("detEnemy", &PlayerCollisionDetection_Tate::detEnemy)
+      .Operation("Check", &PlayerCollisionDetection_Tate::Check);
+}
+
+}  // namespace bh

@@ -1,0 +1,211 @@
+// The flight, the aim line and the knob, driven by touches on the sandbox stage.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/core/World.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "platform/ui/RectTransform.h"
+#include "player/KnobInput.h"
+#include "player/PlayerTestSupport.h"
+
+namespace bh::test {
+namespace {
+
+class RocketFlightTest : public SandboxTest {
+ protected:
+  void SetUp() override {
+    SandboxTest::SetUp();
+    LoadSandbox();
+  }
+  /// Frames until `pred` holds (at most `limit`), holding whatever touches are down.
+  int StepUntil(const std::function<bool()>& pred, int limit = 300) {
+    for (int i = 0; i < limit; ++i) {
+      if (pred()) return i;
+      Touches(held_);
+    }
+    return -1;
+  }
+  void Hold(float x, float y) { held_ = {Touch{0, TouchPhase::Stationary, {x, y}, {0, 0}}}; }
+  std::vector<Touch> held_;
+};
+
+TEST_F(RocketFlightTest, PullPastFiftyAimsAndReleaseLaunchesOppositeAtSpeed) {
+  Finger(TouchPhase::Began, KX, KY);
+  Finger(TouchPhase::Moved, KX + 10, KY);
+  Finger(TouchPhase::Moved, KX + 40, KY);  // 30 units past the first drag: not armed
+  EXPECT_FALSE(pc().isRocketReady);
+  EXPECT_FALSE(line().visible());
+  Finger(TouchPhase::Moved, KX + 70, KY);  // 60 units: armed, aiming
+  EXPECT_TRUE(pc().isRocketReady);
+  EXPECT_TRUE(line().visible());
+  const Vec2 hover = playerPos();
+  Finger(TouchPhase::Moved, KX + 90, KY - 80);
+  Release(90, -80);
+  EXPECT_TRUE(pc().isRocket);
+  EXPECT_FALSE(pc().isRocketReady);
+  const Vec2 d = rocket().direction;
+  EXPECT_NEAR(glm::length(d), rocket().speed, 1e-4f);
+  // Pulled right and down (80, -80 from the first drag): flies left and up.
+  EXPECT_NEAR(d.x, -rocket().speed * std::sqrt(0.5f), 1e-3f);
+  EXPECT_NEAR(d.y, rocket().speed * std::sqrt(0.5f), 1e-3f);
+  EXPECT_LT(playerPos().x, hover.x);
+}
+
+TEST_F(RocketFlightTest, FlightBouncesOffTheSideWall) {
+  Pull(240, -240);
+  Release(240, -240);
+  ASSERT_TRUE(pc().isRocket);
+  ASSERT_LT(rocket().direction.x, 0);
+  ASSERT_GE(StepUntil([&] { return rocket().direction.x > 0; }), 0);
+  EXPECT_LT(playerPos().x, -3.1f);
+  EXPECT_TRUE(pc().isRocket);
+  EXPECT_GT(rocket().direction.y, 0);
+}
+
+TEST_F(RocketFlightTest, TouchDuringFlightClingsToTheWallAndReleaseDropsOff) {
+  Pull(240, -240);
+  Release(240, -240);
+  Finger(TouchPhase::Began, KX, KY);
+  Hold(KX, KY);
+  EXPECT_TRUE(tate().sticking);
+  ASSERT_GE(StepUntil([&] { return pc().isSticking; }), 0);
+  EXPECT_FALSE(pc().isRocket);
+  EXPECT_EQ(tate().arrow, 2);
+  EXPECT_TRUE(player().GetComponent<Rigidbody2D>()->isKinematic());
+  const Vec2 clung = playerPos();
+  Touches(held_);
+  Touches(held_);
+  EXPECT_NEAR(playerPos().y, clung.y, 1e-4f);  // held in place
+  Release(0, 0);
+  EXPECT_FALSE(pc().isSticking);
+  EXPECT_TRUE(pc().isRocketExit);
+  EXPECT_FALSE(player().GetComponent<Rigidbody2D>()->isKinematic());
+}
+
+TEST_F(RocketFlightTest, ReleaseDuringFlightCancelsIt) {
+  Pull(240, -240);
+  Release(240, -240);
+  Finger(TouchPhase::Began, KX, KY);
+  Release(0, 0);
+  EXPECT_FALSE(pc().isRocket);
+  EXPECT_FALSE(rocket().active());
+  EXPECT_TRUE(pc().isRocketExit);
+}
+
+TEST_F(RocketFlightTest, EnergyDrainsWhileAimingAndFlyingAndRefillsAtTwice) {
+  ASSERT_FLOAT_EQ(pc().enegy, 100.0f);
+  Pull(240, -240, 2);
+  const float start = pc().enegy;
+  Hold(KX + 240, KY - 240);
+  for (int i = 0; i < 60; ++i) Touches(held_);
+  EXPECT_NEAR(start - pc().enegy, 8.0f, 0.2f);
+  Release(240, -240);
+  ASSERT_TRUE(pc().isRocket);
+  const float launched = pc().enegy;
+  for (int i = 0; i < 12; ++i) Touches({});
+  EXPECT_NEAR(launched - pc().enegy, 8.0f * 12 * DT, 0.05f);
+  Finger(TouchPhase::Began, KX, KY);
+  Release(0, 0);  // cancel: refill from here
+  const float refill = pc().enegy;
+  for (int i = 0; i < 30; ++i) Touches({});
+  EXPECT_NEAR(pc().enegy - refill, 16.0f * 30 * DT, 0.3f);
+}
+
+TEST_F(RocketFlightTest, AimingAndFlightEndBelowOneEnergy) {
+  pc().enegy = 3.0f;
+  pc().consEnegy = 8.0f;
+  Pull(240, -240, 2);
+  ASSERT_TRUE(pc().isRocketReady);
+  Hold(KX + 240, KY - 240);
+  ASSERT_GE(StepUntil([&] { return !pc().isRocketReady; }, 60), 0);
+  EXPECT_LT(pc().enegy, 1.5f);
+  EXPECT_FALSE(knob().armed());
+  // Flight: launch, then drain out in the air.
+  Release(240, -240);
+  pc().enegy = 1.2f;
+  tate().RocketReady();
+  tate().RocketStart();
+  ASSERT_TRUE(pc().isRocket);
+  ASSERT_GE(StepUntil([&] { return !pc().isRocket; }, 60), 0);
+  EXPECT_FALSE(rocket().active());
+  EXPECT_TRUE(pc().isRocketExit);
+}
+
+TEST_F(RocketFlightTest, AimLineStubTenUnitsAndBounce) {
+  // Bounce: up-left at 45° from the floor meets the left wall, reflects towards the right wall.
+  Pull(240, -240);
+  ASSERT_TRUE(line().visible());
+  const Vec3 trp = line().trp;
+  ASSERT_EQ(line().positions.size(), 3u);
+  const float wallY = trp.y + (trp.x + 3.4f);
+  EXPECT_NEAR(line().pos.x, -3.4f, 1e-3f);
+  EXPECT_NEAR(line().pos.y, wallY, 1e-2f);
+  EXPECT_NEAR(line().positions[1].x, -3.6f, 1e-3f);  // pushed 0.2 past the wall
+  EXPECT_NEAR(line().positions[2].x, 3.4f, 1e-3f);
+  EXPECT_GT(line().arr.x, 0);
+  Release(0, 0);  // an unarmed release cancels the aim
+  EXPECT_FALSE(pc().isRocketReady);
+
+  // Ten units: straight up into the cancel block, which is not "Ground".
+  const Vec3 block = world().Find("GameManager/Stage/RocketCancel")->transform().position();
+  player().transform().SetPosition(Vec3{block.x, 3.0f, 0.0f});
+  Pull(0, -240);
+  ASSERT_TRUE(pc().isRocketReady);
+  ASSERT_EQ(line().positions.size(), 2u);
+  EXPECT_NEAR(line().positions[1].y - line().positions[0].y, 10.0f, 1e-3f);
+  Release(0, 0);
+
+  // Stub: with no aim-line shapes at all the line is one unit long.
+  world().ForEachObject([](GameObject& g) {
+    if (g.layer() == 12) g.SetActive(false);
+  });
+  Pull(-240, 0);
+  ASSERT_EQ(line().positions.size(), 2u);
+  EXPECT_NEAR(glm::length(line().positions[1] - line().positions[0]), 1.0f, 1e-4f);
+}
+
+TEST_F(RocketFlightTest, KnobHeldOnTheCircleAndArrowPinned) {
+  Pull(400, 0);
+  EXPECT_NEAR(knob().dis, 180.0f, 0.5f);
+  Finger(TouchPhase::Moved, KX + 400, KY);
+  EXPECT_NEAR(knob().dis, 180.0f, 1e-3f);
+  RectTransform* arrow = world().Find("StageUI/Controls/RocketButton/Arrow")->GetComponent<RectTransform>();
+  EXPECT_NEAR(glm::length(arrow->anchoredPosition), 64.0f, 1e-3f);
+  EXPECT_EQ(arrow->sizeDelta, Vec2(240, 100));
+}
+
+TEST(KnobFinger, OwningTouchOfTwo) {
+  struct Case {
+    Vec2 a, b, press;
+    int owner;
+  };
+  const Case cases[] = {
+      {{100, 100}, {900, 900}, {110, 100}, 0},
+      {{100, 100}, {900, 900}, {890, 900}, 1},
+      {{100, 100}, {300, 100}, {200, 100}, 1},  // a tie goes to the second
+  };
+  for (const Case& c : cases) {
+    Input in;
+    in.SetFrameTouches({Touch{0, TouchPhase::Began, c.a, {}}, Touch{1, TouchPhase::Began, c.b, {}}});
+    EXPECT_EQ(knob::ChooseOwningFinger(in, c.press), c.owner);
+  }
+  Input three;
+  three.SetFrameTouches({Touch{0}, Touch{1}, Touch{2}});
+  EXPECT_EQ(knob::ChooseOwningFinger(three, {0, 0}), -1);
+}
+
+TEST_F(RocketFlightTest, SecondFingerDoesNotDragTheKnob) {
+  const Touch far{1, TouchPhase::Began, {100, 1500}, {}};
+  Touches({far});
+  Touches({Touch{1, TouchPhase::Stationary, far.position, {}}, Touch{0, TouchPhase::Began, {KX, KY}, {}}});
+  EXPECT_EQ(knob().fingerId(), 0);
+  Touches({Touch{1, TouchPhase::Moved, {400, 1500}, {}}, Touch{0, TouchPhase::Moved, {KX + 1, KY}, {}}});
+  Touches({Touch{1, TouchPhase::Moved, {800, 1500}, {}}, Touch{0, TouchPhase::Stationary, {KX + 1, KY}, {}}});
+  EXPECT_LT(knob().dis, 1.0f);
+  Touches({Touch{1, TouchPhase::Stationary, {800, 1500}, {}}, Touch{0, TouchPhase::Moved, {KX + 101, KY}, {}}});
+  EXPECT_NEAR(knob().dis, 100.0f, 1e-3f);
+}
+
+}  // namespace
+}  // namespace bh::test
