@@ -3,19 +3,25 @@
 #include "app/ContentValidator.h"
 #include "app/EngineContentChecks.h"
 #include "app/demo/DemoComponents.h"
+#include "enemies/EnemiesComponents.h"
+#include "platform/core/World.h"
 #include "platform/physics/LayerPlan.h"
 #include "procedural/ProceduralComponents.h"
-#include "platform/core/World.h"
 #include "player/PlayerComponents.h"
+#include "stage/StageComponents.h"
+#include "stage/gimmicks/StageGimmickComponents.h"
 
 namespace bh {
 
 void RegisterGameComponents() {
   RegisterDemoComponents();
   RegisterPlayerComponents();
+  RegisterEnemiesComponents();
+  RegisterStageGimmickComponents();
+  RegisterEngineContentChecks();
+  RegisterStageComponents();
   RegisterContentCheck(LayerPlan::FILE_NAME, [](World&, const auto&, const auto& doc) { (void)LayerPlan::Parse(doc, LayerPlan::FILE_NAME); });
   RegisterProceduralComponents();
-  RegisterEngineContentChecks();
   // Each subsystem folder adds its registration call here.
 }
 

@@ -15,19 +15,19 @@ void RegisterEngineComponents() {
   // Each engine module adds its registration call here.
   TypeRegistry::Get().Add<Rigidbody2D>("Rigidbody2D");
   TypeRegistry::Get().Add<BoxCollider2D>("BoxCollider2D");
-  RegisterUiComponents();
   RegisterAnimationComponents();
   RegisterRenderComponents();
   RegisterAudioComponents();
+  RegisterUiComponents();
 }
 
 void InstallEngineSubsystems(World& world) {
   // Each engine module adds its subsystem here.
   world.AddSubsystem(std::make_unique<PhysicsWorld2D>(world));
-  InstallUi(world);
   world.AddSubsystem(std::make_unique<AnimationSystem>());
   world.AddSubsystem(std::make_unique<AudioSystem>());
   world.AddSubsystem(std::make_unique<RenderSystem>());
+  InstallUi(world);
 }
 
 }  // namespace bh

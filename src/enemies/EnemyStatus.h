@@ -1,0 +1,62 @@
+#pragma once
+// An enemy's hit points and how the player's rocket reaches them: trigger and solid hits,
+// the hit shake, the frozen look during a time stop, the death start and the boss extras.
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/Reflection.h"
+#include "platform/render/SpriteRenderer.h"
+
+namespace bh {
+
+class Animator;
+class BoxCollider2D;
+class PlayerCondition;
+class Slider;
+
+class EnemyStatus : public Component {
+ public:
+  int Hp = 10;
+  float nowhp = 10.0f;
+  Ref<Slider> HpSlider;
+  bool Boss = false;
+  int hitCount = 0;
+  int hpRate = 1;
+  bool callDamage = false;  ///< set by the player character on a rocket collision
+  int cillation = 10;       ///< frames of hit shake
+  Vec2 direction{0, 0};
+  int cillcount = 0;
+  Vec3 defPos{0, 0, 0};
+  Ref<BoxCollider2D> col;
+  Ref<BoxCollider2D> bosscol;
+  bool isDeath = false;  ///< raised by the end of the death animation
+  bool deathStart = false;
+  Ref<GameObject> deathEffect;
+  int damegeScore = 0;
+  int deathScore = 0;
+  MaterialRef nomal, stop, death;
+
+  void Start() override;
+  void Update() override;
+  void OnTriggerEnter2D(Collider2D& other) override;
+  void OnCollisionEnter2D(const Collision2D& c) override;
+
+  /// Starts the hit shake of `cillation` frames along `direction`.
+  void DamageEffect();
+
+  static void Reflect(TypeBuilder<EnemyStatus>& b);
+
+ private:
+  void Look(PlayerCondition& pc);
+  void StartDeath(PlayerCondition& pc);
+  void Shake();
+  void SetColTrigger(bool trigger);
+  void SetColEnabled(bool on);
+  [[nodiscard]] Component* Root(const char* type) const;
+
+  Ref<Animator> anim_;
+  Ref<SpriteRenderer> sprite_;
+  Ref<GameObject> root_;
+  Ref<PlayerCondition> pc_;
+};
+
+}  // namespace bh

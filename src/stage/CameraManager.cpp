@@ -1,0 +1,44 @@
+#include "stage/CameraManager.h"
+
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "player/ComponentLink.h"
+#include "player/PlayerCondition.h"
+#include "stage/StageContext.h"
+
+namespace bh {
+
+void CameraManager::Awake() {
+  width = static_cast<float>(world().screenWidth());
+  height = static_cast<float>(world().screenHeight());
+  rate = width > 0.0f ? height / width : 16.0f / 9.0f;
+  if (Component* cam = link::On(&gameObject(), "Camera")) link::Set(cam, "orthographicSize", rate * 54.0f * 0.0625f);
+  else Log::Warning("CameraManager: no Camera on " + gameObject().name());
+  transform().SetPosition(Vec3(0.0f, (rate - 1.777f) * 2.4f - 0.5f, CAMERA_Z));
+  if (GameObject* wall = gameObject().GetChild(0)) {
+    DeathWall.Reset(wall);
+    wall->transform().SetLocalPosition(Vec3(0.0f, rate * -3.5f - 0.4f, 0.0f));
+  }
+}
+
+void CameraManager::Update() {
+  const PlayerCondition* pc = stage::RunStateOn(gameManager.get());
+  GameObject* p = player.get();
+  if (!p || (pc && (pc->isBoss || pc->isGoal))) return;
+  const float py = p->transform().position().y;
+  const float cy = transform().position().y;
+  if (py > cy) transform().SetPosition(Vec3(0.0f, py, CAMERA_Z));
+  else if (isFall && py < cy - (rate + 1.6f)) transform().SetPosition(Vec3(0.0f, py + rate + 1.6f, CAMERA_Z));
+}
+
+void CameraManager::Reflect(TypeBuilder<CameraManager>& b) {
+  b.Field("player", &CameraManager::player)
+      .Field("isFall", &CameraManager::isFall)
+      .Field("gameManager", &CameraManager::gameManager)
+      .Field("DeathWall", &CameraManager::DeathWall)
+      .Field("width", &CameraManager::width)
+      .Field("height", &CameraManager::height)
+      .Field("rate", &CameraManager::rate);
+}
+
+}  // namespace bh

@@ -1,0 +1,70 @@
+#include "stage/StageContext.h"
+
+#include "platform/core/Reflection.h"
+#include "platform/core/World.h"
+#include "platform/core/Log.h"
+#include "player/ComponentLink.h"
+#include "player/PlayerCondition.h"
+#include "stage/SoundManager.h"
+#include "player/StageRecordService.h"
+
+namespace bh::stage {
+
+PlayerCondition* RunStateOn(const GameObject* root) { return root ? root->GetComponent<PlayerCondition>() : nullptr; }
+
+GameObject* PieceStageRoot(const GameObject& piece) {
+  for (int up = 2; up <= 3; ++up)
+    if (GameObject* g = piece.Ancestor(up); g && g->GetComponent<PlayerCondition>()) return g;
+  return nullptr;
+}
+
+bool IsEasyMode(World& world) {
+  const StageRecordService* rec = world.services().Get<StageRecordService>();
+  if (!rec) return false;
+  auto record = rec->playerRecord();
+  return record && record->isEasyMode;
+}
+
+GameObject* PlayerOf(const PlayerCondition& pc) {
+  if (GameObject* p = pc.player.get()) return p;
+  return pc.gameObject().GetChild(1);
+}
+
+bool IsStopped(const PlayerCondition& pc) { return pc.isRocketReady || pc.isRocket || pc.isPose; }
+
+PieceContext ContextOf(const GameObject& piece) {
+  PieceContext c;
+  c.root = PieceStageRoot(piece);
+  c.pc = RunStateOn(c.root);
+  if (c.root) c.sound = c.root->GetComponent<SoundManager>();
+  if (c.pc) c.player = PlayerOf(*c.pc);
+  return c;
+}
+
+GameObject* SpawnEffect(World& world, const TemplateRef& effect, const Vec3& position, GameObject* parent) {
+  if (effect.empty()) return nullptr;
+  return world.Instantiate(effect, position, Vec3(0, 0, 0), parent);
+}
+
+GameObject* SpawnOnPlayer(World& world, const TemplateRef& effect, const Vec3& position, GameObject* player) {
+  GameObject* e = SpawnEffect(world, effect, position, player);
+  if (e && player) e->transform().SetLocalPosition(Vec3(0.0f, 0.6f, 0.0f));
+  return e;
+}
+
+bool AddRecoveryLifeItem(World& world) {
+  Component* db = link::Find(world, "DatabaseManager");
+  auto n = link::Get(db, "recoveryLifeItemNum");
+  if (!n || !n->is_number_integer()) {
+    Log::Warning("no player database to take the life-recovery item");
+    return false;
+  }
+  link::Set(db, "recoveryLifeItemNum", n->get<int>() + 1);
+  return link::Call(db, "SaveRecoveryLifeItemNum");
+}
+
+void ClearUseItemFlag(World& world, const char* field) {
+  if (Component* db = link::Find(world, "DatabaseManager")) link::Set(db, field, false);
+}
+
+}  // namespace bh::stage

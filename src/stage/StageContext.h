@@ -1,0 +1,45 @@
+#pragma once
+// Lookups shared by the stage components: the run state on the stage root, the stage root
+// of a placed piece, and the player record's easy-mode flag.
+#include "platform/core/Math.h"
+#include "platform/core/fwd.h"
+
+namespace bh {
+
+class PlayerCondition;
+class SoundManager;
+struct TemplateRef;
+
+namespace stage {
+
+/// The `PlayerCondition` on `root`, nullptr when `root` is null or has none.
+[[nodiscard]] PlayerCondition* RunStateOn(const GameObject* root);
+/// A placed piece's stage root: its grandparent, or its great-grandparent when the
+/// grandparent carries no run state. nullptr when neither does.
+[[nodiscard]] GameObject* PieceStageRoot(const GameObject& piece);
+/// The player record's easy mode; false while no record has been read.
+[[nodiscard]] bool IsEasyMode(World& world);
+/// The player character: the run state's `player`, else child 1 of its object.
+[[nodiscard]] GameObject* PlayerOf(const PlayerCondition& pc);
+/// The time stop or the pause is on.
+[[nodiscard]] bool IsStopped(const PlayerCondition& pc);
+
+/// What a placed item reaches on its stage root.
+struct PieceContext {
+  GameObject* root = nullptr;
+  PlayerCondition* pc = nullptr;
+  SoundManager* sound = nullptr;
+  GameObject* player = nullptr;
+};
+[[nodiscard]] PieceContext ContextOf(const GameObject& piece);
+/// Creates `effect` at a world position under `parent`; nullptr (logged) without a template.
+GameObject* SpawnEffect(World& world, const TemplateRef& effect, const Vec3& position, GameObject* parent);
+/// Creates `effect` on the player at local (0, 0.6, 0).
+GameObject* SpawnOnPlayer(World& world, const TemplateRef& effect, const Vec3& position, GameObject* player);
+/// The player record's stock of life-recovery items + 1, saved; false when no database takes it.
+bool AddRecoveryLifeItem(World& world);
+/// Clears one of the record's "use this item" flags in memory.
+void ClearUseItemFlag(World& world, const char* field);
+
+}  // namespace stage
+}  // namespace bh

@@ -1,0 +1,16 @@
+#include "stage/gimmicks/StageEffect.h"
+
+#include "platform/core/GameObject.h"
+#include "player/PlayerCondition.h"
+#include "stage/gimmicks/GimmickLinks.h"
+
+namespace bh {
+
+void StageEffect::Start() {
+  sprite_.Reset(GetComponent<SpriteRenderer>());
+  pc_.Reset(gimmick::FindCondition(gameObject()));
+}
+
+void StageEffect::Update() { gimmick::SetMaterial(sprite_.get(), gimmick::AimOrFly(pc_.get()) ? stop : nomal); }
+
+}  // namespace bh
