@@ -4,6 +4,7 @@
 #include "app/EngineContentChecks.h"
 #include "app/demo/DemoComponents.h"
 #include "enemies/EnemiesComponents.h"
+#include "enemies/acts/EnemyActComponents.h"
 #include "platform/core/World.h"
 #include "platform/physics/LayerPlan.h"
 #include "procedural/ProceduralComponents.h"
@@ -17,6 +18,7 @@ void RegisterGameComponents() {
   RegisterDemoComponents();
   RegisterPlayerComponents();
   RegisterEnemiesComponents();
+  RegisterEnemyActComponents();
   RegisterStageGimmickComponents();
   RegisterEngineContentChecks();
   RegisterStageComponents();
