@@ -15,7 +15,7 @@ void EnemyActDrone::Start() {
   EnemyActBase::Start();
   radVec = radVec * 3.14159265358979f / 180.0f;
   if (!isRight) acts::FaceLeft(gameObject(), true);
-  if (droneShot.name.empty()) Log::Error("EnemyActDrone on \"" + gameObject().Path() + "\": no droneShot template; it never fires");
+  if (droneShot.empty()) Log::Error("EnemyActDrone on \"" + gameObject().Path() + "\": no droneShot template; it never fires");
 }
 
 void EnemyActDrone::Update() {
@@ -24,7 +24,7 @@ void EnemyActDrone::Update() {
     return;
   }
   time -= Time::deltaTime();
-  if (!isAttack || time > 0.0f || droneShot.name.empty()) return;
+  if (!isAttack || time > 0.0f || droneShot.empty()) return;
   const Vec3 p = transform().position();
   const Vec3 at = isRight ? p + shotPos : Vec3{p.x - shotPos.x, p.y + shotPos.y, p.z};
   if (GameObject* shot = world().Instantiate(droneShot, at)) {

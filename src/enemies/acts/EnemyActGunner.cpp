@@ -13,7 +13,7 @@ namespace bh {
 void EnemyActGunner::Start() {
   EnemyActBase::Start();
   RayVec = isRight ? Vec2{0.2f, 0.0f} : Vec2{-0.2f, 0.0f};
-  if (Shot.name.empty()) Log::Error("EnemyActGunner on \"" + gameObject().Path() + "\": no Shot template; it never fires");
+  if (Shot.empty()) Log::Error("EnemyActGunner on \"" + gameObject().Path() + "\": no Shot template; it never fires");
 }
 
 void EnemyActGunner::Update() {
@@ -27,7 +27,7 @@ void EnemyActGunner::Update() {
     const bool sees = acts::Probe({p.x + RayVec.x, p.y + 0.4f}, RayVec, Physics2D::Infinity, pllayerMask) != nullptr;
     acts::SetAnimBool(anim(), "Attack", sees);
   }
-  if (!isAttack || time > 0.0f || Shot.name.empty()) return;
+  if (!isAttack || time > 0.0f || Shot.empty()) return;
   const float dir = isRight ? 1.0f : -1.0f;
   if (GameObject* shot = world().Instantiate(Shot, {p.x + 0.4f * dir, p.y + 0.4f, 0.0f})) {
     if (auto* s = shot->GetComponent<EnemyShoot>()) s->speedVec = {dir, 0.0f, 0.0f};

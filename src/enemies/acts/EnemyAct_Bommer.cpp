@@ -13,7 +13,7 @@ namespace bh {
 void EnemyAct_Bommer::Start() {
   EnemyActBase::Start();
   if (!shootPoint) shootPoint.Reset(gameObject().GetChild(1));
-  if (EnemyBom.name.empty()) Log::Error("EnemyAct_Bommer on \"" + gameObject().Path() + "\": no EnemyBom template; it never throws");
+  if (EnemyBom.empty()) Log::Error("EnemyAct_Bommer on \"" + gameObject().Path() + "\": no EnemyBom template; it never throws");
 }
 
 void EnemyAct_Bommer::Update() {
@@ -28,7 +28,7 @@ void EnemyAct_Bommer::Update() {
   }
   if (AttackEnd) return;
   AttackEnd = true;
-  if (EnemyBom.name.empty()) return;
+  if (EnemyBom.empty()) return;
   const float angle = radVec + Random::Range(-variance, variance);
   const Vec3 at = shootPoint ? shootPoint->transform().position() : transform().position();
   GameObject* bomb = world().Instantiate(EnemyBom, at);

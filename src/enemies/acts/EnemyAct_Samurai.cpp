@@ -47,8 +47,9 @@ void EnemyAct_Samurai::Update() {
     ShowSword(false);
     isRun = false;
     acts::SetAnimBool(anim(), "Run", false);
-  }
-  if (strike && Hp() >= 1.0f) {
+  } else if (strike && Hp() >= 1.0f) {
+    // Not on a turning frame: the strike ray looked the old way, and the sword stays
+    // hidden from one turn until the next strike.
     acts::SetAnimBool(anim(), "Attack", true);
     ShowSword(true);
   }
