@@ -81,7 +81,7 @@ void BM_FrameVsBareStep(benchmark::State& state) {
   state.counters["bare_step_us"] = bareSec / it * 1e6;
   state.counters["ratio"] = engineSec / bareSec;
 }
-BENCHMARK(BM_FrameVsBareStep)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameVsBareStep)->Arg(50)->Arg(200)->Arg(800)->Unit(benchmark::kMicrosecond);
 
 class FirstHit : public b2RayCastCallback {
  public:
@@ -97,27 +97,42 @@ void BM_RaycastVsBare(benchmark::State& state) {
   auto engine = EngineScene(n);
   for (int i = 0; i < 50; ++i) engine->Step(TimeState::FIXED_DELTA);  // let the boxes settle
   b2World& bare = engine->GetSubsystem<PhysicsWorld2D>()->box2d();  // the very same bodies
+  // Rays in batches, so the clock's own cost is small beside them, and the two sides take
+  // turns going first, so neither always finds the other's data in the cache.
+  constexpr int BATCH = 32;
   double engineSec = 0, bareSec = 0;
   int k = 0;
+  auto engineBatch = [&](int first) {
+    for (int r = first; r < first + BATCH; ++r) {
+      const Vec2 o{static_cast<float>(r % 23) * 0.5f - 6.0f, 10.0f};
+      benchmark::DoNotOptimize(Physics2D::Raycast(o, {0, -1}, 30.0f));
+    }
+  };
+  auto bareBatch = [&](int first) {
+    for (int r = first; r < first + BATCH; ++r) {
+      const Vec2 o{static_cast<float>(r % 23) * 0.5f - 6.0f, 10.0f};
+      FirstHit cb;
+      bare.RayCast(&cb, {o.x, o.y}, {o.x, o.y - 30.0f});
+      benchmark::DoNotOptimize(cb.hit);
+    }
+  };
   for (auto _ : state) {
-    const Vec2 o{static_cast<float>(k % 23) * 0.5f - 6.0f, 10.0f};
-    ++k;
+    const bool engineFirst = (k / BATCH) % 2 == 0;
     auto t0 = Clock::now();
-    benchmark::DoNotOptimize(Physics2D::Raycast(o, {0, -1}, 30.0f));
+    engineFirst ? engineBatch(k) : bareBatch(k);
     auto t1 = Clock::now();
-    FirstHit cb;
-    bare.RayCast(&cb, {o.x, o.y}, {o.x, o.y - 30.0f});
-    benchmark::DoNotOptimize(cb.hit);
+    engineFirst ? bareBatch(k) : engineBatch(k);
     auto t2 = Clock::now();
-    engineSec += std::chrono::duration<double>(t1 - t0).count();
-    bareSec += std::chrono::duration<double>(t2 - t1).count();
+    engineSec += std::chrono::duration<double>(engineFirst ? t1 - t0 : t2 - t1).count();
+    bareSec += std::chrono::duration<double>(engineFirst ? t2 - t1 : t1 - t0).count();
+    k += BATCH;
   }
-  const double it = static_cast<double>(state.iterations());
+  const double it = static_cast<double>(state.iterations()) * BATCH;
   state.counters["engine_us"] = engineSec / it * 1e6;
   state.counters["bare_us"] = bareSec / it * 1e6;
   state.counters["ratio"] = engineSec / bareSec;
 }
-BENCHMARK(BM_RaycastVsBare)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RaycastVsBare)->Arg(50)->Arg(200)->Arg(800)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

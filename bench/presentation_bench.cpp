@@ -35,6 +35,17 @@ void BM_PresentationFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_PresentationFrame)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
+// The same objects with no components: the frame loop's own share of the cost above.
+void BM_BareObjectsFrame(benchmark::State& state) {
+  bh::Log::SetEcho(false);
+  bh::WorldOptions o;
+  o.contentRoot = BH_SOURCE_CONTENT_DIR;
+  auto world = bh::CreateGameWorld(o);
+  for (int i = 0; i < state.range(0); ++i) world->CreateObject("w" + std::to_string(i));
+  for (auto _ : state) world->Step(1.0f / 60.0f);
+}
+BENCHMARK(BM_BareObjectsFrame)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

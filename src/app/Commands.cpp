@@ -7,6 +7,7 @@
 #include "app/GameSetup.h"
 #include "app/HeadlessRunner.h"
 #include "app/Replay.h"
+#include "online/OnlineComponents.h"
 #include "platform/core/ContentStore.h"
 #include "platform/core/Log.h"
 #include "procedural/TowerPreview.h"
@@ -53,6 +54,7 @@ void RegisterAllCommands() {
   // Each folder that brings a tool command adds its registration here.
   RegisterReplayCommand();
   RegisterPreviewCommand();
+  RegisterDbCommand();
 }
 
 int RunCommand(int argc, char** argv) {

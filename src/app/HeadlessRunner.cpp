@@ -80,6 +80,8 @@ int RunHeadless(const RunOptions& o) {
     return 2;
   }
 
+  // The run's own output is the dump and, on a problem, one line: only errors are echoed.
+  Log::SetEchoLevel(LogLevel::Error);
   WorldOptions wo;
   wo.dataDir = o.dataDir;
   wo.seed = o.seed;

@@ -8,6 +8,7 @@
 #include "platform/core/World.h"
 #include "platform/physics/LayerPlan.h"
 #include "procedural/ProceduralComponents.h"
+#include "online/OnlineComponents.h"
 #include "player/PlayerComponents.h"
 #include "stage/StageComponents.h"
 #include "stage/gimmicks/StageGimmickComponents.h"
@@ -24,11 +25,16 @@ void RegisterGameComponents() {
   RegisterStageComponents();
   RegisterContentCheck(LayerPlan::FILE_NAME, [](World&, const auto&, const auto& doc) { (void)LayerPlan::Parse(doc, LayerPlan::FILE_NAME); });
   RegisterProceduralComponents();
+  RegisterOnlineComponents();
   // Each subsystem folder adds its registration call here.
 }
 
-void InstallGameServices(World& world) { (void)world; }
+void InstallGameServices(World& world) {
+  InstallOnlineServices(world);
+}
 
-void PrepareGameForDirectRun(World& world) { (void)world; }
+void PrepareGameForDirectRun(World& world) {
+  PrepareOnlineForDirectRun(world);
+}
 
 }  // namespace bh

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "common/DumpQuery.h"
 #include "common/TestWorld.h"
 
 namespace bh::test {
@@ -60,7 +61,7 @@ TEST(HeadlessRunner, SameSeedSameInputSameDumpAndRecordingReplays) {
 
   auto dump = nlohmann::json::parse(a.out);
   EXPECT_EQ(dump["frame"], 90);
-  auto& objs = dump["scenes"][0]["objects"];
+  auto& objs = SceneOf(dump, "counting")["objects"];
   ASSERT_GE(objs.size(), 2u);
   EXPECT_EQ(objs[0]["path"], "Root");
   EXPECT_EQ(objs[1]["path"], "Root/Mover");

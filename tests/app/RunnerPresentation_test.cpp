@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "common/DumpQuery.h"
 #include "common/TestWorld.h"
 
 namespace bh::test {
@@ -16,7 +17,7 @@ TEST(RunnerPresentation, DumpCarriesAnimatorState) {
                           "' --dump '" + dump.string() + "'";
   ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
   nlohmann::json d = nlohmann::json::parse(std::ifstream(dump));
-  const auto& door = d["scenes"][0]["objects"][0];
+  const auto& door = SceneOf(d, "animated")["objects"][0];
   ASSERT_EQ(door["name"], "Door");
   const auto& a = door["components"][0]["animator"];
   EXPECT_EQ(a["state"], "Opened");  // exit time 0.5 of a 0.5 s clip, then 0.25 s more

@@ -28,9 +28,7 @@ std::shared_ptr<const AnimatorController> AnimationSystem::Load(World& world, co
 
 void AnimationSystem::OnAnimate(World& world) {
   std::vector<Ref<Animator>> live;
-  world.ForEachComponent([&](Component& c) {
-    if (auto* a = dynamic_cast<Animator*>(&c)) live.emplace_back(a);
-  });
+  for (Animator* a : world.ComponentsOf<Animator>()) live.emplace_back(a);
   const float dt = world.time().deltaTime;
   for (auto& r : live)
     if (r.valid() && r->isActiveAndEnabled()) r->Advance(dt);

@@ -57,9 +57,7 @@ const AudioClipInfo& AudioSystem::Clip(World& world, const std::string& path) {
 void AudioSystem::OnEndOfFrame(World& world) {
   const float dt = world.time().unscaledDeltaTime;
   std::vector<Ref<AudioSource>> live;
-  world.ForEachComponent([&](Component& c) {
-    if (auto* s = dynamic_cast<AudioSource*>(&c)) live.emplace_back(s);
-  });
+  for (AudioSource* s : world.ComponentsOf<AudioSource>()) live.emplace_back(s);
   AudioFrame frame;
   frame.frame = world.time().frameCount;
   for (auto& s : live) {

@@ -1,6 +1,7 @@
 #pragma once
 // Base of every component: lifecycle hooks, contact hooks, step sequences.
 #include <nlohmann/json_fwd.hpp>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -22,6 +23,8 @@ class Component : public Object {
   [[nodiscard]] std::string_view TypeName() const;
 
   [[nodiscard]] bool enabled() const noexcept { return enabled_; }
+  /// Position in the world's update order (hierarchy, then component order) at the last rebuild.
+  [[nodiscard]] std::uint32_t updateOrder() const noexcept { return updateOrder_; }
   /// Sends OnEnable/OnDisable when the component is on a live, active object.
   void SetEnabled(bool e);
   [[nodiscard]] bool isActiveAndEnabled() const;
@@ -65,6 +68,7 @@ class Component : public Object {
   bool awoken_ = false;
   bool started_ = false;
   bool enabledSent_ = false;  // OnEnable delivered and not yet balanced by OnDisable
+  std::uint32_t updateOrder_ = 0;
 };
 
 }  // namespace bh

@@ -79,10 +79,25 @@ int GameObject::siblingIndex() const {
   return 0;
 }
 
-std::string GameObject::Path() const {
-  std::string p = name_;
-  for (const GameObject* g = parent_; g; g = g->parent_) p = g->name_ + "/" + p;
-  return p;
+namespace {
+// Any rename or reparent anywhere invalidates every cached path: both are rare next to the
+// per-frame reads of paths by the draw list and the logs.
+std::uint64_t g_pathGeneration = 1;
+}  // namespace
+
+void GameObject::InvalidatePaths() noexcept { ++g_pathGeneration; }
+
+void GameObject::SetName(std::string n) {
+  name_ = std::move(n);
+  ++g_pathGeneration;
+}
+
+const std::string& GameObject::Path() const {
+  if (pathGeneration_ != g_pathGeneration) {
+    pathCache_ = parent_ ? parent_->Path() + "/" + name_ : name_;
+    pathGeneration_ = g_pathGeneration;
+  }
+  return pathCache_;
 }
 
 GameObject* GameObject::Ancestor(int levels) const noexcept {
@@ -122,6 +137,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     Log::Error("cannot reparent \"" + name_ + "\": it is not attached");
     return;
   }
+  ++g_pathGeneration;
   Scene* newScene = newParent ? newParent->scene_ : scene_;
   World* newWorld = newParent ? newParent->world_ : world_;
   parent_ = newParent;

@@ -17,7 +17,7 @@ class GameObject : public Object {
   ~GameObject() override;
 
   [[nodiscard]] const std::string& name() const noexcept { return name_; }
-  void SetName(std::string n) { name_ = std::move(n); }
+  void SetName(std::string n);
   [[nodiscard]] const std::string& tag() const noexcept { return tag_; }
   void SetTag(std::string t) { tag_ = std::move(t); }
   [[nodiscard]] bool CompareTag(std::string_view t) const noexcept { return tag_ == t; }
@@ -45,8 +45,10 @@ class GameObject : public Object {
   /// Moves this object under `parent` (nullptr: a root of its scene).
   void SetParent(GameObject* parent, bool worldPositionStays = true);
   [[nodiscard]] int siblingIndex() const;
-  /// "GameManager/player_Tate" from the scene root.
-  [[nodiscard]] std::string Path() const;
+  /// "GameManager/player_Tate" from the scene root (cached until a name or parent changes).
+  [[nodiscard]] const std::string& Path() const;
+  /// Drops every cached path (the engine calls it when it links objects itself).
+  static void InvalidatePaths() noexcept;
   /// Ancestor n levels up (1 = parent), nullptr past the root.
   [[nodiscard]] GameObject* Ancestor(int levels) const noexcept;
 
@@ -87,6 +89,8 @@ class GameObject : public Object {
   GameObject* parent_ = nullptr;
   std::vector<std::unique_ptr<GameObject>> children_;
   std::vector<std::unique_ptr<Component>> components_;
+  mutable std::string pathCache_;
+  mutable std::uint64_t pathGeneration_ = 0;
 };
 
 template <class T>

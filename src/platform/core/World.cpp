@@ -114,11 +114,15 @@ void World::RebuildOrder() {
       GameObject* g = stack.back();
       stack.pop_back();
       if (!g->activeSelf()) continue;
-      for (auto& c : g->components_) order_.push_back(c.get());
+      for (auto& c : g->components_) {
+        c->updateOrder_ = static_cast<std::uint32_t>(order_.size());
+        order_.push_back(c.get());
+      }
       for (auto it = g->children_.rbegin(); it != g->children_.rend(); ++it) stack.push_back(it->get());
     }
   }
   orderDirty_ = false;
+  ++orderGeneration_;
 }
 
 void World::RunStarts() {
@@ -145,8 +149,9 @@ void World::RunPhase(void (Component::*hook)()) {
 
 void World::ForEachComponent(const std::function<void(Component&)>& fn) {
   if (orderDirty_) RebuildOrder();
-  auto copy = order_;
-  for (Component* c : copy) fn(*c);
+  // Indexing a snapshot size: components added meanwhile wait for the next rebuild.
+  const std::size_t n = order_.size();
+  for (std::size_t i = 0; i < n && i < order_.size(); ++i) fn(*order_[i]);
 }
 
 void World::Activate(GameObject& root) {
@@ -233,10 +238,31 @@ void World::DrainPosted() {
   }
 }
 
+bool World::SettleUntil(const std::function<bool()>& done, int maxRounds) {
+  for (int round = 0; round < maxRounds; ++round) {
+    if (done()) return true;
+    if (posted_.empty()) return false;
+    auto batch = std::move(posted_);
+    posted_.clear();
+    std::sort(batch.begin(), batch.end(), [](const Posted& a, const Posted& b) {
+      return a.due != b.due ? a.due < b.due : a.seq < b.seq;
+    });
+    for (auto& p : batch) {
+      try {
+        p.fn();
+      } catch (const std::exception& e) {
+        Log::Write(LogLevel::Exception, std::string("main-loop callback failed: ") + e.what());
+      }
+    }
+  }
+  return done();
+}
+
 // ---------------------------------------------------------------- objects
 
 GameObject* World::Attach(std::unique_ptr<GameObject> obj, GameObject* parent) {
   GameObject* raw = obj.get();
+  GameObject::InvalidatePaths();
   if (parent && parent->world_ == this) {
     raw->parent_ = parent;
     parent->children_.push_back(std::move(obj));
@@ -725,6 +751,7 @@ std::unique_ptr<GameObject> World::BuildTree(const nlohmann::json& e, LoadContex
       LoadContext c = cl.At(i);
       auto child = BuildTree(ch[i], c, "GameObject");
       child->parent_ = obj.get();
+      GameObject::InvalidatePaths();
       obj->children_.push_back(std::move(child));
     }
   }

@@ -103,6 +103,9 @@ class World {
   void Post(std::function<void()> fn, float delaySeconds = 0.0f);
   /// Runs every posted callback that is due; the frame loop calls it after Update.
   void DrainPosted();
+  /// Before the first frame: delivers posted callbacks in due order, without advancing time
+  /// or frames, until `done` holds or nothing is left (start-up set-up of services).
+  bool SettleUntil(const std::function<bool()>& done, int maxRounds = 1000);
 
   // Engine subsystems.
   template <class T>
@@ -127,6 +130,10 @@ class World {
   void Activate(GameObject& root);
   /// Calls fn for every component of every loaded scene in update order.
   void ForEachComponent(const std::function<void(Component&)>& fn);
+  /// Every component that is a T (active objects only), in update order. Cached until the
+  /// tree changes, so systems that serve one kind of component need not walk them all.
+  template <class T>
+  [[nodiscard]] const std::vector<T*>& ComponentsOf();
   /// Builds a detached object tree from a scene-file entry (used by loading and Instantiate).
   std::unique_ptr<GameObject> BuildTree(const nlohmann::json& entry, LoadContext& ctx, std::string_view baseName);
   [[nodiscard]] bool isStepping() const noexcept { return stepping_; }
@@ -186,6 +193,12 @@ class World {
   std::map<std::type_index, Subsystem*> subsystemIndex_;
   std::vector<Component*> order_;
   bool orderDirty_ = true;
+  std::uint64_t orderGeneration_ = 0;
+  struct TypedCache {
+    std::uint64_t generation = ~0ull;
+    std::shared_ptr<void> list;
+  };
+  std::map<std::type_index, TypedCache> typed_;
   std::vector<Ref<GameObject>> destroyQueue_;
   std::vector<Ref<Component>> componentDestroyQueue_;
   std::vector<DelayedDestroy> delayed_;
@@ -196,6 +209,21 @@ class World {
   bool stepping_ = false;
   World* previous_ = nullptr;
 };
+
+template <class T>
+const std::vector<T*>& World::ComponentsOf() {
+  if (orderDirty_) RebuildOrder();
+  TypedCache& c = typed_[std::type_index(typeid(T))];
+  if (!c.list) c.list = std::make_shared<std::vector<T*>>();
+  auto& list = *static_cast<std::vector<T*>*>(c.list.get());
+  if (c.generation != orderGeneration_) {
+    list.clear();
+    for (Component* comp : order_)
+      if (auto* t = dynamic_cast<T*>(comp)) list.push_back(t);
+    c.generation = orderGeneration_;
+  }
+  return list;
+}
 
 template <class T>
 T* World::FindObjectOfType(bool includeInactive) const {

@@ -15,19 +15,12 @@ Camera* Camera::main() {
   World* w = World::CurrentOrNull();
   if (!w) return nullptr;
   Camera* first = nullptr;
-  Camera* tagged = nullptr;
-  w->ForEachObject([&](GameObject& g) {
-    if (tagged || !g.activeInHierarchy()) return;
-    for (Camera* c : g.GetComponents<Camera>()) {
-      if (!c->enabled()) continue;
-      if (!first) first = c;
-      if (g.CompareTag("MainCamera")) {
-        tagged = c;
-        return;
-      }
-    }
-  });
-  return tagged ? tagged : first;
+  for (Camera* c : w->ComponentsOf<Camera>()) {
+    if (!c->enabled()) continue;
+    if (c->gameObject().CompareTag("MainCamera")) return c;
+    if (!first) first = c;
+  }
+  return first;
 }
 
 float Camera::aspect() const {

@@ -70,7 +70,7 @@ DrawList RenderSystem::BuildDrawList(World& world) {
       Log::Warning("material \"" + m.name + "\" of \"" + who + "\" is not in " + SETTINGS_PATH + "; drawn with the default look");
   };
 
-  world.ForEachComponent([&](Component& c) {
+  auto add = [&](Component& c) {
     if (!c.isActiveAndEnabled()) return;
     DrawItem item;
     item.object = c.gameObject().Path();
@@ -116,8 +116,12 @@ DrawList RenderSystem::BuildDrawList(World& world) {
     } else {
       return;
     }
-    keyed.push_back(Keyed{layer, order, item.position.z, keyed.size(), std::move(item)});
-  });
+    keyed.push_back(Keyed{layer, order, item.position.z, c.updateOrder(), std::move(item)});
+  };
+  // Copies: a draw never changes the tree, but the lists must not move under a rebuild.
+  for (Component* c : std::vector<SpriteRenderer*>(world.ComponentsOf<SpriteRenderer>())) add(*c);
+  for (Component* c : std::vector<LineRenderer*>(world.ComponentsOf<LineRenderer>())) add(*c);
+  for (Component* c : std::vector<TilemapRenderer*>(world.ComponentsOf<TilemapRenderer>())) add(*c);
   // Farther from the camera (larger z) first within one layer and order; ties keep hierarchy order.
   std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
     if (a.layer != b.layer) return a.layer < b.layer;
@@ -133,9 +137,7 @@ DrawList RenderSystem::BuildDrawList(World& world) {
 void RenderSystem::OnEndOfFrame(World& world) {
   const float dt = world.time().deltaTime;
   std::vector<Ref<ParticleSystem>> live;
-  world.ForEachComponent([&](Component& c) {
-    if (auto* p = dynamic_cast<ParticleSystem*>(&c)) live.emplace_back(p);
-  });
+  for (ParticleSystem* p : world.ComponentsOf<ParticleSystem>()) live.emplace_back(p);
   for (auto& p : live)
     if (p.valid() && p->isActiveAndEnabled()) p->Advance(dt);
 }

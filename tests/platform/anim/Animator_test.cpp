@@ -40,7 +40,7 @@ class AnimSwapper : public Component {
  public:
   void Shot(int) {
     auto* a = GetComponent<Animator>();
-    a->controller.path = "animations/door";
+    a->controller.path = "animations/latch";
     (void)a->GetBool("Open");
   }
   static void Reflect(TypeBuilder<AnimSwapper>& b) { b.Operation("Shot", &AnimSwapper::Shot); }
@@ -51,7 +51,8 @@ class AnimatorTest : public WorldTest {
   void SetUp() override {
     WorldTest::SetUp();
     if (!TypeRegistry::Get().Find("AnimProbe")) TypeRegistry::Get().Add<AnimProbe>("AnimProbe");
-    MakeWorld();
+    // Its own content folder: the probe controller names a test-only component type.
+    MakeWorld(std::filesystem::path(BH_TEST_DIR) / "fixtures" / "anim-content");
     GameObject& g = world().CreateObject("hero");
     probe = &g.AddComponent<AnimProbe>();
     anim = &g.AddComponent<Animator>();

@@ -1,0 +1,414 @@
+// Answers arrive on the main loop after the call returns, so every callback re-checks that
+// the manager still exists (a Ref) before it touches the manager's state.
+#include "online/DatabaseManager.h"
+
+#include <charconv>
+
+#include "online/BounusRankingData.h"
+#include "online/ClearStar.h"
+#include "online/ClearTimeText.h"
+#include "online/DateTimeText.h"
+#include "online/OnlineKeys.h"
+#include "platform/core/World.h"
+#include "platform/services/CrashReporter.h"
+#include "platform/services/DatabasePath.h"
+#include "platform/services/KeyValueStore.h"
+
+namespace bh {
+
+using nlohmann::json;
+
+DatabaseManager* DatabaseManager::Instance = nullptr;
+std::function<void(Component&, int)> DatabaseManager::AddGemToPlayerCondition;
+
+namespace {
+constexpr int BONUS_CHAPTER_LIMIT = 100;
+
+bool ValidId(const std::string& id, std::string_view operation) {
+  if (IsValidDbKey(id)) return true;
+  Log::Error(std::string(operation) + " refused: \"" + id + "\" is not a valid database key");
+  return false;
+}
+
+/// "Bounus" for a chapter above 100; any other text stays as it is.
+std::string RankingChapter(const std::string& chapter) {
+  int n = 0;
+  auto r = std::from_chars(chapter.data(), chapter.data() + chapter.size(), n);
+  if (r.ec == std::errc() && r.ptr == chapter.data() + chapter.size() && n > BONUS_CHAPTER_LIMIT) return "Bounus";
+  return chapter;
+}
+
+bool IsTutorialStage(const std::string& chapter, const std::string& stage) { return chapter == "1" && stage == "1"; }
+}  // namespace
+
+void DatabaseManager::Awake() {
+  if (Instance && Instance != this) {
+    world().Destroy(&gameObject());
+    return;
+  }
+  Instance = this;
+  world().DontDestroyOnLoad(gameObject());
+  auto* db = world().services().Get<IJsonDatabase>();
+  if (!db) {
+    answered_ = true;
+    Log::Error("Database dependency status: UnavailableMissing (no database service installed)");
+    return;
+  }
+  Ref<DatabaseManager> self(this);
+  db->CheckAvailability([self](bool available, const std::string& status) {
+    DatabaseManager* m = self.get();
+    if (!m) return;
+    m->answered_ = true;
+    if (!available) {
+      Log::Error("Could not resolve all database dependencies: " + status);
+      return;
+    }
+    auto* d = m->world().services().Get<IJsonDatabase>();
+    if (!d) return;
+    Log::Warning("DatabaseUrl: " + RedactCredentials(d->Address()));
+    m->ready_ = true;
+    m->HookCrashReports();
+  });
+}
+
+void DatabaseManager::OnDestroy() {
+  if (Instance == this) Instance = nullptr;
+}
+
+void DatabaseManager::DumpExtra(json& out) const {
+  // Ids and dates differ from run to run; the dump of a run must not.
+  out["ready"] = ready_;
+  out["hasPlayerData"] = playerData.has_value();
+}
+
+void DatabaseManager::HookCrashReports() {
+  auto reporter = world().services().GetShared<ICrashReporter>();
+  if (!reporter) {
+    Log::Warning("no crash-report service installed; errors are not reported");
+    return;
+  }
+  crashHook_ = Log::Subscribe([reporter](LogLevel level, std::string_view message, std::string_view stackTrace) {
+    if (level != LogLevel::Error && level != LogLevel::Assert) return;
+    static bool reporting = false;  // a failing report must not report itself
+    if (reporting) return;
+    reporting = true;
+    reporter->RecordException("[" + std::string(LogLevelName(level)) + "] " + std::string(message) +
+                              "\n--- stackTrace ---\n" + std::string(stackTrace));
+    reporting = false;
+  });
+}
+
+IJsonDatabase* DatabaseManager::Db(std::string_view operation) const {
+  auto* db = ready_ ? world().services().Get<IJsonDatabase>() : nullptr;
+  if (!db) Log::Error(std::string(operation) + ": the database is not available");
+  return db;
+}
+
+void DatabaseManager::CreatePlayerData(const std::string& createPlayerID, bool isLoginMailAddress) {
+  if (!ValidId(createPlayerID, "CreatePlayerData")) return;
+  IJsonDatabase* db = Db("CreatePlayerData");
+  if (!db) return;
+  Prefs().SetString(PLAYER_ID_SAVE_NAME, createPlayerID);
+  Prefs().Save();
+  playerID = createPlayerID;
+  PlayerData data = PlayerData::New();
+  CheckLanguage(data);
+  data.loginMailAddress = isLoginMailAddress;
+  playerData = data;
+  db->Set({"Player", createPlayerID}, data.ToJson());
+}
+
+void DatabaseManager::CreatePlayerData() {
+  IJsonDatabase* db = Db("CreatePlayerData");
+  if (!db) return;
+  std::string key = db->NewKey({"Player"});
+  if (key.empty()) return;
+  CreatePlayerData(key, false);
+}
+
+void DatabaseManager::SaveDatabasePlayerData(const std::string& savePlayerID, const PlayerData& data) {
+  if (!ValidId(savePlayerID, "SaveDatabasePlayerData")) return;
+  IJsonDatabase* db = Db("SaveDatabasePlayerData");
+  if (!db) return;
+  Prefs().SetString(PLAYER_ID_SAVE_NAME, savePlayerID);
+  Prefs().Save();
+  playerID = savePlayerID;
+  playerData = data;
+  db->Set({"Player", savePlayerID}, data.ToJson());
+}
+
+void DatabaseManager::SetupDatabasePlayerData(const std::string& getPlayerID, std::function<void()> getFinishAction) {
+  if (!ValidId(getPlayerID, "SetupDatabasePlayerData")) return;
+  IJsonDatabase* db = Db("SetupDatabasePlayerData");
+  if (!db) return;
+  Ref<DatabaseManager> self(this);
+  db->Get({"Player", getPlayerID}, [self, getPlayerID, finish = std::move(getFinishAction)](const DataSnapshot& snap) {
+    DatabaseManager* m = self.get();
+    if (!m) return;
+    if (snap.exists) {
+      if (m->SaveLocalPlayerData(snap, getPlayerID) && finish) finish();
+      return;
+    }
+    Log::Warning("Snapshot data empty");
+    if (m->playerID.empty() || m->playerID == getPlayerID) return;
+    IJsonDatabase* d = m->Db("SetupDatabasePlayerData");
+    if (!d) return;
+    d->Get({"Player", m->playerID}, [self, getPlayerID, finish](const DataSnapshot& fallback) {
+      DatabaseManager* mm = self.get();
+      if (!mm || !fallback.exists) return;
+      if (mm->SaveLocalPlayerData(fallback, getPlayerID) && finish) finish();
+    });
+  });
+}
+
+bool DatabaseManager::SaveLocalPlayerData(const DataSnapshot& snapshot, const std::string& savePlayerID) {
+  if (!ValidId(savePlayerID, "SaveLocalPlayerData")) return false;
+  auto data = PlayerData::FromJson(snapshot.value);
+  if (!data) {
+    Log::Error("player record " + savePlayerID + " cannot be read; it is left as it is");
+    return false;
+  }
+  playerID = savePlayerID;
+  Prefs().SetString(PLAYER_ID_SAVE_NAME, savePlayerID);
+  Prefs().Save();
+  playerData = *data;
+  CheckLanguage(*playerData);
+  return true;
+}
+
+void DatabaseManager::RequestSaveDatabase(const std::string& key, const json& value) {
+  if (!ValidId(playerID, "RequestSaveDatabase") || !ValidId(key, "RequestSaveDatabase")) return;
+  IJsonDatabase* db = Db("RequestSaveDatabase");
+  if (!db) return;
+  db->Update({{{"Player", playerID, key}, value}, {{"Player", playerID, "updatedAt"}, LocalDateTimeText()}});
+}
+
+DbPath DatabaseManager::GetPlayerDataReference(const std::string& getPlayerID, const std::string& key) const {
+  return {"Player", getPlayerID, key};
+}
+
+void DatabaseManager::ChangePlayerID(const std::string& changePlayerID) {
+  if (!ValidId(changePlayerID, "ChangePlayerID")) return;
+  IJsonDatabase* db = Db("ChangePlayerID");
+  if (!db) return;
+  const std::string origin = Prefs().GetString(PLAYER_ID_SAVE_NAME, "");
+  if (origin.empty()) {
+    PlayerData data = PlayerData::New();
+    CheckLanguage(data);
+    data.loginMailAddress = true;
+    SaveDatabasePlayerData(changePlayerID, data);
+    return;
+  }
+  if (!ValidId(origin, "ChangePlayerID")) return;
+  Ref<DatabaseManager> self(this);
+  db->Get({"Player", origin}, [self, origin, changePlayerID](const DataSnapshot& snap) {
+    DatabaseManager* m = self.get();
+    if (!m) return;
+    if (snap.exists) {
+      m->TakeMovedRecord(snap, origin, changePlayerID);
+      return;
+    }
+    Log::Warning("Snapshot data empty");
+    if (!IsValidDbKey(m->playerID)) return;
+    IJsonDatabase* d = m->Db("ChangePlayerID");
+    if (!d) return;
+    d->Get({"Player", m->playerID}, [self, origin, changePlayerID](const DataSnapshot& fallback) {
+      if (DatabaseManager* mm = self.get(); mm && fallback.exists) mm->TakeMovedRecord(fallback, origin, changePlayerID);
+    });
+  });
+}
+
+void DatabaseManager::TakeMovedRecord(const DataSnapshot& snap, const std::string& origin,
+                                      const std::string& changePlayerID) {
+  IJsonDatabase* db = Db("ChangePlayerID");
+  if (!db) return;
+  Prefs().SetString(PLAYER_ID_SAVE_NAME, changePlayerID);
+  Prefs().Save();
+  db->Set({"Player", changePlayerID}, snap.value);
+  if (origin != changePlayerID) db->Remove({"Player", origin});
+  playerID = changePlayerID;
+  if (playerData) playerData->loginMailAddress = true;
+  RequestSaveDatabase("loginMailAddress", true);
+}
+
+void DatabaseManager::SaveClearStar(const std::string& chapter, const std::string& stage, bool clearStar1,
+                                    bool clearStar2, bool clearStar3) {
+  if (IsTutorialStage(chapter, stage)) return;
+  if (!ValidId(playerID, "SaveClearStar")) return;
+  IJsonDatabase* db = Db("SaveClearStar");
+  if (!db) return;
+  Log::Warning("Start SaveClearStarData...");
+  DbPath path{"Player", playerID, "ClearStar", chapter, stage};
+  Ref<DatabaseManager> self(this);
+  const bool earned[3] = {clearStar1, clearStar2, clearStar3};
+  db->Get(path, [self, path, e1 = earned[0], e2 = earned[1], e3 = earned[2]](const DataSnapshot& snap) {
+    DatabaseManager* m = self.get();
+    if (!m) return;
+    ClearStar stored;
+    if (snap.exists) {
+      auto read = ClearStar::FromJson(snap.value);
+      if (!read) {
+        Log::Error("clear stars at " + DbPathText(path) + " cannot be read; they are left as they are");
+        return;
+      }
+      stored = *read;
+    }
+    int gems = 0;
+    for (auto [now, star] : {std::pair{e1, &stored.clearStar1}, {e2, &stored.clearStar2}, {e3, &stored.clearStar3}}) {
+      if (now && !*star) {
+        gems += 2;
+        *star = true;
+      }
+    }
+    if (gems > 0) m->AddStageGem(gems);
+    if (IJsonDatabase* d = m->Db("SaveClearStar")) d->Set(path, stored.ToJson());
+  });
+}
+
+void DatabaseManager::AddStageGem(int gems) {
+  Component* c = pc.get();
+  if (!c || !AddGemToPlayerCondition) {
+    Log::Warning("no running stage to take " + std::to_string(gems) + " clear-star gems");
+    return;
+  }
+  AddGemToPlayerCondition(*c, gems);
+}
+
+void DatabaseManager::GetClearStar(const std::string& chapter, const std::string& stage, const char* star,
+                                   std::function<void(bool)> callback) {
+  if (!ValidId(playerID, "GetClearStar")) return;
+  IJsonDatabase* db = Db("GetClearStar");
+  if (!db || !callback) return;
+  db->Get({"Player", playerID, "ClearStar", chapter, stage, star}, [callback](const DataSnapshot& snap) {
+    callback(snap.exists && snap.value.is_boolean() && snap.value.get<bool>());
+  });
+}
+void DatabaseManager::GetClearStar1(const std::string& c, const std::string& s, std::function<void(bool)> cb) {
+  GetClearStar(c, s, "clearStar1", std::move(cb));
+}
+void DatabaseManager::GetClearStar2(const std::string& c, const std::string& s, std::function<void(bool)> cb) {
+  GetClearStar(c, s, "clearStar2", std::move(cb));
+}
+void DatabaseManager::GetClearStar3(const std::string& c, const std::string& s, std::function<void(bool)> cb) {
+  GetClearStar(c, s, "clearStar3", std::move(cb));
+}
+
+void DatabaseManager::CheckDuplicationUserName(const std::string& userName, std::function<void(bool)> completeCallback) {
+  IJsonDatabase* db = Db("CheckDuplicationUserName");
+  if (!db || !completeCallback) return;
+  DbQuery q;
+  q.orderByChild = "userName";
+  q.equalTo = userName;  // compared as a value, never used as a path
+  db->Query({"Player"}, q, [completeCallback](const DataSnapshot& snap) {
+    completeCallback(snap.exists && snap.ChildrenCount() > 0);
+  });
+}
+
+std::string DatabaseManager::SendDeleteAccountData() {
+  IJsonDatabase* db = Db("SendDeleteAccountData");
+  if (!db) return {};
+  std::string key = db->NewKey({"account_delete_requests"});
+  if (key.empty()) return {};
+  db->Update({{{"account_delete_requests", key, "user_id"}, Prefs().GetString(PLAYER_ID_SAVE_NAME, "")},
+              {{"account_delete_requests", key, "state"}, "waiting_delete"},
+              {{"account_delete_requests", key, "request_time"}, LocalDateTimeText()}});
+  Prefs().SetString(ACCOUNT_DELETE_REQUEST_ID_NAME, key);
+  Prefs().Save();
+  return key;
+}
+
+void DatabaseManager::SendCancelDeleteAccountData(const std::string& requestID) {
+  if (!ValidId(requestID, "SendCancelDeleteAccountData")) return;
+  if (IJsonDatabase* db = Db("SendCancelDeleteAccountData")) db->Remove({"account_delete_requests", requestID});
+}
+
+void DatabaseManager::CheckLanguage(PlayerData& data) {
+  if (data.language != -1) return;
+  const std::string lang = Prefs().GetString(LANGUAGE_SAVE_NAME, "");
+  if (lang == "ja") data.language = 0;
+  else if (lang == "en") data.language = 1;
+  else return;
+  if (!playerID.empty()) data.SaveLanguage();
+}
+
+void DatabaseManager::SetupRankingData(const std::string& chapter, const std::string& stage,
+                                       RankingData::RankingDataType dataType, std::function<void()> completeCallback) {
+  using Type = RankingData::RankingDataType;
+  if (dataType != Type::TIME && dataType != Type::SCORE) return;
+  IJsonDatabase* db = Db("SetupRankingData");
+  if (!db) return;
+  const std::string ch = RankingChapter(chapter);
+  DbQuery q;
+  q.orderByChild = dataType == Type::TIME ? "clearTime" : "score";
+  if (dataType == Type::TIME) q.limitToFirst = 100;
+  else q.limitToLast = 100;
+  Ref<DatabaseManager> self(this);
+  db->Query({"Ranking", ch, stage}, q, [self, ch, stage, dataType, cb = std::move(completeCallback)](const DataSnapshot& snap) {
+    DatabaseManager* m = self.get();
+    if (!m) return;
+    std::vector<RankingClientData> rows;
+    for (const auto& [key, v] : snap.children) {
+      const char* field = dataType == Type::TIME ? "clearTime" : "score";
+      if (!v.is_object() || !v.contains("userName") || !v["userName"].is_string() || !v.contains(field) ||
+          !v[field].is_number_integer()) {
+        Log::Error("ranking entry " + key + " of " + ch + "-" + stage + " cannot be read: " + v.dump());
+        return;
+      }
+      const int n = v[field].get<int>();
+      if (dataType == Type::TIME) rows.emplace_back(key, v["userName"].get<std::string>(), ClearTimeToText(n), 0);
+      else rows.emplace_back(key, v["userName"].get<std::string>(), std::string(), n);
+    }
+    RankingDataList list(ch, stage, dataType, std::move(rows));
+    if (dataType == Type::TIME) m->rankingTimeDataList = std::move(list);
+    else m->rankingScoreDataList = std::move(list);
+    if (cb) cb();
+  });
+}
+
+void DatabaseManager::SaveRankingData(const std::string& chapter, const std::string& stage, const std::string& userName,
+                                      int newRankingTime, int newRankingScore) {
+  if (IsTutorialStage(chapter, stage)) return;
+  if (!ValidId(playerID, "SaveRankingData")) return;
+  IJsonDatabase* db = Db("SaveRankingData");
+  if (!db) return;
+  Log::Warning("Start SaveRankingData...");
+  Ref<DatabaseManager> self(this);
+  db->Get({"Ranking", RankingChapter(chapter), stage, playerID},
+          [self, chapter, stage, userName, newRankingTime, newRankingScore](const DataSnapshot& snap) {
+            DatabaseManager* m = self.get();
+            if (!m) return;
+            if (!snap.exists) {
+              m->SendDatabaseRankingData(chapter, stage, userName, newRankingTime, newRankingScore);
+              return;
+            }
+            const json& v = snap.value;
+            if (!v.is_object() || !v.contains("clearTime") || !v["clearTime"].is_number_integer() ||
+                (v.contains("score") && !v["score"].is_number_integer())) {
+              Log::Error("ranking entry of " + chapter + "-" + stage + " cannot be read: " + v.dump());
+              return;
+            }
+            const int oldTime = v["clearTime"].get<int>();
+            const int oldScore = v.value("score", 0);
+            if (newRankingTime < oldTime)
+              m->SendDatabaseRankingData(chapter, stage, userName, newRankingTime, std::max(oldScore, newRankingScore));
+            else if (newRankingScore > oldScore)
+              m->SendDatabaseRankingData(chapter, stage, userName, oldTime, newRankingScore);
+          });
+}
+
+void DatabaseManager::SendDatabaseRankingData(const std::string& chapter, const std::string& stage,
+                                              const std::string& userName, int rankingTime, int rankingScore) {
+  if (!ValidId(playerID, "SendDatabaseRankingData")) return;
+  IJsonDatabase* db = Db("SendDatabaseRankingData");
+  if (!db) return;
+  Log::Warning("SendDatabaseRankingData...");
+  const std::string ch = RankingChapter(chapter);
+  json entry = ch == "Bounus" ? json(BounusRankingData(userName, rankingTime).ToJson())
+                              : json(RankingData(userName, rankingTime, rankingScore).ToJson());
+  Log::Warning(ch == "Bounus" ? BounusRankingData(userName, rankingTime).ToJson().dump()
+                              : RankingData(userName, rankingTime, rankingScore).ToJson().dump());
+  db->Set({"Ranking", ch, stage, playerID}, std::move(entry));
+  Log::Warning("SendDatabaseRankingData Finish!");
+}
+
+}  // namespace bh

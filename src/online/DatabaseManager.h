@@ -1,0 +1,84 @@
+#pragma once
+// The one long-lived door to the player database: the player record, clear stars,
+// user-name checks, the record move, deletion requests and the rankings.
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "online/PlayerData.h"
+#include "online/RankingClientData.h"
+#include "online/RankingDataList.h"
+#include "platform/core/Component.h"
+#include "platform/core/Log.h"
+#include "platform/core/Object.h"
+#include "platform/services/JsonDatabase.h"
+
+namespace bh {
+
+class DatabaseManager : public Component {
+ public:
+  /// The live manager; nullptr before the first one wakes and after it is gone.
+  static DatabaseManager* Instance;
+  /// How a clear-star gem reaches the running stage's player condition (`pc`): set by the
+  /// player side, which owns that type. Without it, or without a live `pc`, gems are skipped.
+  static std::function<void(Component& pc, int gems)> AddGemToPlayerCondition;
+
+  std::optional<PlayerData> playerData;  ///< empty until a player is created or loaded
+  std::string playerID;
+  Ref<Component> pc;  ///< the running stage's player condition, set by that stage
+  std::optional<RankingDataList> rankingTimeDataList;
+  std::optional<RankingDataList> rankingScoreDataList;
+  std::optional<RankingClientData> myRankingData;
+
+  void Awake() override;
+  void OnDestroy() override;
+  void DumpExtra(nlohmann::json& out) const override;
+
+  /// The availability answer has come and was positive.
+  [[nodiscard]] bool isReady() const noexcept { return ready_; }
+  /// The availability answer has come (either way).
+  [[nodiscard]] bool hasAnswer() const noexcept { return answered_; }
+
+  void CreatePlayerData(const std::string& createPlayerID, bool isLoginMailAddress);
+  void CreatePlayerData();
+  void SaveDatabasePlayerData(const std::string& savePlayerID, const PlayerData& data);
+  void SetupDatabasePlayerData(const std::string& getPlayerID, std::function<void()> getFinishAction);
+  /// Takes a read record; false (logged) when it cannot be read.
+  bool SaveLocalPlayerData(const DataSnapshot& snapshot, const std::string& savePlayerID);
+  void RequestSaveDatabase(const std::string& key, const nlohmann::json& value);
+  [[nodiscard]] DbPath GetPlayerDataReference(const std::string& getPlayerID, const std::string& key) const;
+  void ChangePlayerID(const std::string& changePlayerID);
+  /// Chapter and stage as decimal text.
+  void SaveClearStar(const std::string& chapter, const std::string& stage, bool clearStar1, bool clearStar2,
+                     bool clearStar3);
+  void GetClearStar1(const std::string& chapter, const std::string& stage, std::function<void(bool)> callback);
+  void GetClearStar2(const std::string& chapter, const std::string& stage, std::function<void(bool)> callback);
+  void GetClearStar3(const std::string& chapter, const std::string& stage, std::function<void(bool)> callback);
+  void CheckDuplicationUserName(const std::string& userName, std::function<void(bool taken)> completeCallback);
+  /// The request id, empty when nothing could be filed.
+  std::string SendDeleteAccountData();
+  void SendCancelDeleteAccountData(const std::string& requestID);
+  /// Fills a record's language from the stored "LANGUAGE" when it has none.
+  void CheckLanguage(PlayerData& data);
+
+  void SetupRankingData(const std::string& chapter, const std::string& stage, RankingData::RankingDataType dataType,
+                        std::function<void()> completeCallback);
+  void SaveRankingData(const std::string& chapter, const std::string& stage, const std::string& userName,
+                       int newRankingTime, int newRankingScore);
+  void SendDatabaseRankingData(const std::string& chapter, const std::string& stage, const std::string& userName,
+                               int rankingTime, int rankingScore);
+
+ private:
+  IJsonDatabase* Db(std::string_view operation) const;
+  void GetClearStar(const std::string& chapter, const std::string& stage, const char* star,
+                    std::function<void(bool)> callback);
+  void TakeMovedRecord(const DataSnapshot& snap, const std::string& origin, const std::string& changePlayerID);
+  void AddStageGem(int gems);
+  void HookCrashReports();
+
+  bool ready_ = false;
+  bool answered_ = false;
+  LogSubscription crashHook_;
+};
+
+}  // namespace bh

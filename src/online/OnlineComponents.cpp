@@ -1,0 +1,68 @@
+#include "online/OnlineComponents.h"
+
+#include "online/DatabaseManager.h"
+#include "online/OnlineKeys.h"
+#include "platform/core/Log.h"
+#include "platform/core/Reflection.h"
+#include "platform/core/World.h"
+#include "platform/services/JsonLinesAnalytics.h"
+#include "platform/services/JsonLinesCrashReporter.h"
+#include "platform/services/KeyValueStore.h"
+#include "platform/services/SqliteJsonDatabase.h"
+
+namespace bh {
+
+namespace {
+constexpr const char* SINGLETONS[] = {"MainStatusManager", "CacheManager", "DatabaseManager", "LocalizationManager",
+                                      "AdsManager"};
+constexpr int DIRECT_RUN_WAIT_ROUNDS = 120;
+
+// Settling delivers the answers without running frames, so a direct run starts at frame 0
+// whether the record had to be made or was already there.
+template <class Pred>
+bool StepUntil(World& world, Pred done) {
+  return world.SettleUntil(done, DIRECT_RUN_WAIT_ROUNDS);
+}
+}  // namespace
+
+void RegisterOnlineComponents() { TypeRegistry::Get().Add<DatabaseManager>("DatabaseManager"); }
+
+void InstallOnlineServices(World& world) {
+  const auto& dir = world.options().dataDir;
+  World* w = &world;
+  auto post = [w](std::function<void()> fn, float delay) { w->Post(std::move(fn), delay); };
+  world.services().Set<IJsonDatabase>(std::make_shared<SqliteJsonDatabase>(
+      dir.empty() ? std::filesystem::path(":memory:") : dir / "database.sqlite", post));
+  world.services().Set<ICrashReporter>(
+      std::make_shared<JsonLinesCrashReporter>(dir.empty() ? std::filesystem::path() : dir / "crash_reports.jsonl"));
+  world.services().Set<IAnalytics>(
+      std::make_shared<JsonLinesAnalytics>(dir.empty() ? std::filesystem::path() : dir / "analytics.jsonl"));
+}
+
+void PrepareOnlineForDirectRun(World& world) {
+  // Singletons whose types are not part of the program yet are left out.
+  for (const char* name : SINGLETONS) {
+    if (!TypeRegistry::Get().Find(name)) continue;
+    bool present = false;
+    world.ForEachObject([&](GameObject& g) { present = present || g.GetComponentByName(name); });
+    if (present) continue;
+    GameObject& g = world.CreateObject(name);
+    g.AttachComponent(TypeRegistry::Get().Create(name));
+    world.DontDestroyOnLoad(g);
+  }
+  DatabaseManager* m = DatabaseManager::Instance;
+  if (!m) return;
+  if (!StepUntil(world, [m] { return m->hasAnswer(); }) || !m->isReady()) {
+    Log::Error("direct run: the database is not available; the stage runs without a player record");
+    return;
+  }
+  const std::string stored = Prefs().GetString(PLAYER_ID_SAVE_NAME, "");
+  if (!stored.empty()) {
+    m->SetupDatabasePlayerData(stored, nullptr);
+    if (StepUntil(world, [m] { return m->playerData.has_value(); })) return;
+    Log::Warning("direct run: no readable record for the stored player id " + stored + "; making a new one");
+  }
+  m->CreatePlayerData();
+}
+
+}  // namespace bh

@@ -1,0 +1,12 @@
+#pragma once
+// Device key-value store keys of the online services.
+#include <string_view>
+
+namespace bh {
+
+inline constexpr std::string_view PLAYER_ID_SAVE_NAME = "PLAYER_ID";
+inline constexpr std::string_view ACCOUNT_DELETE_REQUEST_ID_NAME = "ACCOUNT_DELETE_REQUEST_ID";
+/// Owned by the localization; read here to fill a record's language.
+inline constexpr std::string_view LANGUAGE_SAVE_NAME = "LANGUAGE";
+
+}  // namespace bh
