@@ -9,6 +9,7 @@
 #include "platform/physics/LayerPlan.h"
 #include "procedural/ProceduralComponents.h"
 #include "online/OnlineComponents.h"
+#include "player/DatabaseStageRecords.h"
 #include "player/PlayerComponents.h"
 #include "stage/StageComponents.h"
 #include "stage/gimmicks/StageGimmickComponents.h"
@@ -31,6 +32,7 @@ void RegisterGameComponents() {
 
 void InstallGameServices(World& world) {
   InstallOnlineServices(world);
+  world.services().Set<StageRecordService>(std::make_shared<DatabaseStageRecords>(world));
 }
 
 void PrepareGameForDirectRun(World& world) {

@@ -25,7 +25,10 @@ int ClearTimeOf(const Component* numberStatus) {
 
 }  // namespace
 
-StageRecordService* PlayerCondition::records() const { return world().services().Get<StageRecordService>(); }
+StageRecordService* PlayerCondition::records() const {
+  StageRecordService* r = world().services().Get<StageRecordService>();
+  return r && r->available() ? r : nullptr;
+}
 
 std::string PlayerCondition::StageName() {
   const MainStatusManager* m = MainStatusManager::Instance;
@@ -92,8 +95,12 @@ void PlayerCondition::Update() {
   if (invincible > 0 && !isDeath) invincible -= dt;
   if (star > 0 && !isPose) star -= dt;
   if (!isPose) {
-    if ((isRocketReady || isRocket) && star <= 0) enegy -= consEnegy * dt;
-    else if (enegy < static_cast<float>(maxEnegy_) && !isDeath) enegy += 2.0f * consEnegy * dt;
+    // Under star invincibility aiming and flight neither cost nor refill energy.
+    if (isRocketReady || isRocket) {
+      if (star <= 0) enegy -= consEnegy * dt;
+    } else if (enegy < static_cast<float>(maxEnegy_) && !isDeath) {
+      enegy += 2.0f * consEnegy * dt;
+    }
   }
   if (isGoal) {
     isPose = true;

@@ -36,6 +36,9 @@ class StageRecordService {
 
   virtual ~StageRecordService() = default;
 
+  /// False when no database runs in this program: the stage then files nothing.
+  [[nodiscard]] virtual bool available() const { return true; }
+
   /// The player record, once it has been read; nullopt before.
   [[nodiscard]] virtual std::optional<PlayerRecord> playerRecord() const = 0;
   virtual void SaveUseFullHealthItem() = 0;

@@ -24,7 +24,9 @@ class ProbeTest : public SandboxTest {
     g.SetTag(tag);
     g.SetLayer(layer);
     g.transform().SetPosition(Vec3{at.x, at.y, 0});
-    g.AddComponent<BoxCollider2D>().SetSize({0.1f, 0.1f});
+    auto& box = g.AddComponent<BoxCollider2D>();
+    box.SetSize({0.1f, 0.1f});
+    box.SetIsTrigger(true);  // rays see trigger areas too; a solid one would push the body away
     return g;
   }
   void Hover() {
@@ -70,7 +72,9 @@ TEST_F(ProbeTest, DyingEnemyIsNoObstacleButStillCounts) {
   part.SetTag("Enemy");
   part.SetLayer(13);
   part.transform().SetPosition(Vec3{LeftProbe().x, LeftProbe().y, 0});
-  part.AddComponent<BoxCollider2D>().SetSize({0.1f, 0.1f});
+  auto& box = part.AddComponent<BoxCollider2D>();
+  box.SetSize({0.1f, 0.1f});
+  box.SetIsTrigger(true);
   Component& status = enemy.AttachComponent(TypeRegistry::Get().Create("EnemyStatus"));
   for (float hp : {0.5f, 1.0f}) {
     link::Set(&status, "nowhp", hp);

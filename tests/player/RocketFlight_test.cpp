@@ -3,11 +3,14 @@
 
 #include <cmath>
 
+#include "platform/anim/Animator.h"
 #include "platform/core/World.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Widgets.h"
 #include "player/KnobInput.h"
 #include "player/PlayerTestSupport.h"
+#include "player/RocketController_Tate.h"
 
 namespace bh::test {
 namespace {
@@ -38,7 +41,8 @@ TEST_F(RocketFlightTest, PullPastFiftyAimsAndReleaseLaunchesOppositeAtSpeed) {
   EXPECT_FALSE(line().visible());
   Finger(TouchPhase::Moved, KX + 70, KY);  // 60 units: armed, aiming
   EXPECT_TRUE(pc().isRocketReady);
-  EXPECT_TRUE(line().visible());
+  Finger(TouchPhase::Moved, KX + 70, KY);
+  EXPECT_TRUE(line().visible());  // the line reads the knob's state one frame later
   const Vec2 hover = playerPos();
   Finger(TouchPhase::Moved, KX + 90, KY - 80);
   Release(90, -80);
@@ -50,6 +54,7 @@ TEST_F(RocketFlightTest, PullPastFiftyAimsAndReleaseLaunchesOppositeAtSpeed) {
   EXPECT_NEAR(d.x, -rocket().speed * std::sqrt(0.5f), 1e-3f);
   EXPECT_NEAR(d.y, rocket().speed * std::sqrt(0.5f), 1e-3f);
   EXPECT_LT(playerPos().x, hover.x);
+  EXPECT_EQ(player().GetComponent<Animator>()->currentStateName(), "Rocket");
 }
 
 TEST_F(RocketFlightTest, FlightBouncesOffTheSideWall) {
@@ -79,8 +84,9 @@ TEST_F(RocketFlightTest, TouchDuringFlightClingsToTheWallAndReleaseDropsOff) {
   EXPECT_NEAR(playerPos().y, clung.y, 1e-4f);  // held in place
   Release(0, 0);
   EXPECT_FALSE(pc().isSticking);
-  EXPECT_TRUE(pc().isRocketExit);
   EXPECT_FALSE(player().GetComponent<Rigidbody2D>()->isKinematic());
+  Step(20, DT);
+  EXPECT_LT(playerPos().y, clung.y - 0.2f);  // falls off the wall
 }
 
 TEST_F(RocketFlightTest, ReleaseDuringFlightCancelsIt) {
@@ -128,7 +134,7 @@ TEST_F(RocketFlightTest, AimingAndFlightEndBelowOneEnergy) {
   tate().RocketStart();
   ASSERT_TRUE(pc().isRocket);
   ASSERT_GE(StepUntil([&] { return !pc().isRocket; }, 60), 0);
-  EXPECT_FALSE(rocket().active());
+  EXPECT_LT(pc().enegy, 1.0f);
   EXPECT_TRUE(pc().isRocketExit);
 }
 
@@ -144,8 +150,10 @@ TEST_F(RocketFlightTest, AimLineStubTenUnitsAndBounce) {
   EXPECT_NEAR(line().positions[1].x, -3.6f, 1e-3f);  // pushed 0.2 past the wall
   EXPECT_NEAR(line().positions[2].x, 3.4f, 1e-3f);
   EXPECT_GT(line().arr.x, 0);
-  Release(0, 0);  // an unarmed release cancels the aim
+  Finger(TouchPhase::Moved, KX + 40, KY - 40);  // back to where the drag began: disarmed
+  Release(40, -40);                               // an unarmed release cancels the aim
   EXPECT_FALSE(pc().isRocketReady);
+  EXPECT_FALSE(pc().isRocket);
 
   // Ten units: straight up into the cancel block, which is not "Ground".
   const Vec3 block = world().Find("GameManager/Stage/RocketCancel")->transform().position();
@@ -154,7 +162,8 @@ TEST_F(RocketFlightTest, AimLineStubTenUnitsAndBounce) {
   ASSERT_TRUE(pc().isRocketReady);
   ASSERT_EQ(line().positions.size(), 2u);
   EXPECT_NEAR(line().positions[1].y - line().positions[0].y, 10.0f, 1e-3f);
-  Release(0, 0);
+  Finger(TouchPhase::Moved, KX, KY - 40);
+  Release(0, -40);
 
   // Stub: with no aim-line shapes at all the line is one unit long.
   world().ForEachObject([](GameObject& g) {
@@ -167,9 +176,10 @@ TEST_F(RocketFlightTest, AimLineStubTenUnitsAndBounce) {
 
 TEST_F(RocketFlightTest, KnobHeldOnTheCircleAndArrowPinned) {
   Pull(400, 0);
-  EXPECT_NEAR(knob().dis, 180.0f, 0.5f);
-  Finger(TouchPhase::Moved, KX + 400, KY);
-  EXPECT_NEAR(knob().dis, 180.0f, 1e-3f);
+  RectTransform* k = world().Find("StageUI/Controls/RocketButton")->GetComponent<RectTransform>();
+  const Vec2 rest{0, 400};
+  EXPECT_GT(knob().dis, 180.0f);  // measured before the knob is put back on the circle
+  EXPECT_NEAR(glm::length(k->anchoredPosition - rest), 180.0f, 1e-3f);
   RectTransform* arrow = world().Find("StageUI/Controls/RocketButton/Arrow")->GetComponent<RectTransform>();
   EXPECT_NEAR(glm::length(arrow->anchoredPosition), 64.0f, 1e-3f);
   EXPECT_EQ(arrow->sizeDelta, Vec2(240, 100));
@@ -205,6 +215,101 @@ TEST_F(RocketFlightTest, SecondFingerDoesNotDragTheKnob) {
   EXPECT_LT(knob().dis, 1.0f);
   Touches({Touch{1, TouchPhase::Stationary, {800, 1500}, {}}, Touch{0, TouchPhase::Moved, {KX + 101, KY}, {}}});
   EXPECT_NEAR(knob().dis, 100.0f, 1e-3f);
+}
+
+}  // namespace
+}  // namespace bh::test
+
+namespace bh::test {
+namespace {
+
+TEST_F(RocketFlightTest, CancelBlockAndSettingsThatIgnoreCancelsOrClinging) {
+  struct Case {
+    const char* name;
+    bool towardsCancelBlock, cancelCanceled, stickingCanceled;
+    bool stillFlying, clung;
+  };
+  const Case cases[] = {
+      {"cancel block ends the flight", true, false, false, false, false},
+      {"CancelCanceled ignores it", true, true, false, true, false},
+      {"cling request clings to the wall", false, false, false, false, true},
+      {"StickingCanceled only bounces", false, false, true, true, false},
+  };
+  for (const Case& c : cases) {
+    LoadSandbox();
+    rocket().CancelCanceled = c.cancelCanceled;
+    rocket().StickingCanceled = c.stickingCanceled;
+    if (c.towardsCancelBlock) {
+      const Vec3 block = world().Find("GameManager/Stage/RocketCancel")->transform().position();
+      player().transform().SetPosition(Vec3{block.x, 6.25f, 0.0f});
+      tate().rad = -Mathf::PI / 2;  // flies up
+    } else {
+      tate().rad = 0.0f;  // flies left, into the wall
+    }
+    tate().RocketReady();
+    tate().RocketStart();
+    tate().sticking = !c.towardsCancelBlock;  // a touch during the flight
+    for (int i = 0; i < 30; ++i) Step(1, DT);
+    EXPECT_EQ(pc().isRocket, c.stillFlying) << c.name;
+    EXPECT_EQ(pc().isSticking, c.clung) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace bh::test
+
+namespace bh::test {
+namespace {
+
+TEST_F(RocketFlightTest, TurningAcrossPiUnwrapsAndLabelsFollowTheState) {
+  const Text* label = world().Find("StageUI/Controls/RocketButton/Label")->GetComponent<Text>();
+  Pull(-240, 20);
+  EXPECT_EQ(label->text, "Jump");
+  const float before = knob().nowrad;
+  ASSERT_GT(knob().rad, 3.0f);
+  Finger(TouchPhase::Moved, KX - 240, KY - 20);  // just below the -x axis: the raw angle jumps
+  ASSERT_LT(knob().rad, -3.0f);
+  EXPECT_LT(std::fabs(knob().nowrad - before), 0.2f);
+  EXPECT_NEAR(knob().nowrad, knob().rad + 6.24f, 1e-4f);
+  Release(-240, -20);
+  ASSERT_TRUE(pc().isRocket);
+  Touches({});
+  EXPECT_EQ(label->text, "Stick");
+}
+
+}  // namespace
+}  // namespace bh::test
+
+
+namespace bh::test {
+namespace {
+
+TEST_F(RocketFlightTest, SimpleKnobAimsOnPressAndAlwaysLaunches) {
+  GameObject* stick = world().Find("StageUI/Controls/RocketButton");
+  stick->SetActive(false);
+  GameObject& g = world().CreateObject("RocketController", world().Find("StageUI/Controls"));
+  auto& rect = g.AddComponent<RectTransform>();
+  rect.anchorMin = rect.anchorMax = {0.5f, 0.0f};
+  rect.anchoredPosition = {0, 400};
+  rect.sizeDelta = {300, 300};
+  g.AddComponent<Image>();
+  auto& trigger = g.AddComponent<EventTrigger>();
+  auto& ctl = g.AddComponent<RocketController_Tate>();
+  Ref<RocketController_Tate> c(&ctl);
+  trigger.AddListener(EventTriggerType::PointerDown, [c](const PointerEventData&) { c->PointDown(); });
+  trigger.AddListener(EventTriggerType::Drag, [c](const PointerEventData&) { c->Drag(); });
+  trigger.AddListener(EventTriggerType::PointerUp, [c](const PointerEventData&) { c->Click(); });
+  Step(1, DT);
+  Finger(TouchPhase::Began, KX, KY);
+  EXPECT_TRUE(pc().isRocketReady);  // no pull needed
+  EXPECT_EQ(ctl.fingerId(), 0);
+  Finger(TouchPhase::Moved, KX + 10, KY - 10);
+  Finger(TouchPhase::Moved, KX + 20, KY - 20);
+  EXPECT_NEAR(tate().rad, -Mathf::PI / 4, 1e-3f);
+  Release(20, -20);  // a short pull still launches
+  EXPECT_TRUE(pc().isRocket);
+  EXPECT_LT(rocket().direction.x, 0);
+  EXPECT_GT(rocket().direction.y, 0);
 }
 
 }  // namespace

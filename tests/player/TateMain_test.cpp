@@ -5,6 +5,7 @@
 #include "platform/core/World.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Physics2D.h"
+#include "platform/ui/Widgets.h"
 #include "player/PlayerTestSupport.h"
 
 namespace bh::test {
@@ -67,6 +68,7 @@ TEST_F(TateMainTest, DeathOpensTheMissFlowAndFreezesTheKnob) {
   EXPECT_TRUE(pc().isPose);
   EXPECT_TRUE(pc().isButtonRock);
   EXPECT_FALSE(knob().enabled());
+  EXPECT_EQ(world().Find("StageUI/Controls/RocketButton/Label")->GetComponent<Text>()->text, "Miss");
   const float inv = pc().invincible;
   Step(30, DT);
   EXPECT_FLOAT_EQ(pc().invincible, inv);  // no countdown after death

@@ -23,9 +23,8 @@ void CollectTags(const nlohmann::json& j, std::set<std::string>& out) {
 TEST(Vocabulary, ContentUsesOnlyKnownTags) {
   const auto root = GameContent();
   std::set<std::string> known;
-  // Kept in a local: a range-for over a member of a temporary reads a destroyed object.
-  const nlohmann::json tags = nlohmann::json::parse(std::ifstream(root / "tags.json"));
-  for (auto& t : tags["tags"]) known.insert(t.get<std::string>());
+  const auto doc = nlohmann::json::parse(std::ifstream(root / "tags.json"));
+  for (auto& t : doc.at("tags")) known.insert(t.get<std::string>());
   ASSERT_TRUE(known.count("RocketCancel"));
   for (const char* folder : {"scenes", "templates"}) {
     for (auto& e : std::filesystem::recursive_directory_iterator(root / folder)) {
