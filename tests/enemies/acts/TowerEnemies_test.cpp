@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "common/TestWorld.h"
 #include "enemies/acts/EnemyActGunner.h"
@@ -69,7 +70,16 @@ TEST_F(TowerEnemies, GroundEnemiesStayOnTheirLedges) {
   auto walkers = world().FindObjectsOfType<EnemyAct_Turn>();
   auto runners = world().FindObjectsOfType<EnemyAct_Wolf>();
   ASSERT_FALSE(walkers.empty());
+  std::vector<float> startX;
+  for (auto* w : walkers) startX.push_back(w->transform().position().x);
   Step(600);
+  // A walker with no ledge under it would turn on every frame and get nowhere.
+  std::size_t moved = 0;
+  for (std::size_t i = 0; i < walkers.size(); ++i)
+    if (std::abs(walkers[i]->transform().position().x - startX[i]) > 0.3f ||
+        walkers[i]->RayVec * (walkers[i]->transform().position().x - startX[i]) < 0.0f)
+      ++moved;
+  EXPECT_GE(2 * moved, walkers.size()) << moved << " of " << walkers.size() << " walkers patrol";
   auto onGround = [](const Component* c) {
     const Vec3 p = c->transform().position();
     return Physics2D::OverlapPoint({p.x, p.y - 0.05f}, 128) != nullptr;
