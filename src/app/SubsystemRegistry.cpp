@@ -6,6 +6,7 @@
 #include "app/demo/DemoComponents.h"
 #include "bosses/BossComponents.h"
 #include "enemies/EnemiesComponents.h"
+#include "enemies/acts/EnemyActComponents.h"
 #include "online/OnlineComponents.h"
 #include "platform/core/World.h"
 #include "platform/physics/LayerPlan.h"
@@ -23,6 +24,7 @@ void RegisterGameComponents() {
   InstallGameRunResult();
   RegisterPlayerComponents();
   RegisterEnemiesComponents();
+  RegisterEnemyActComponents();
   RegisterStageGimmickComponents();
   RegisterStageComponents();
   RegisterBossComponents();
