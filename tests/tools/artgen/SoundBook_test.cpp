@@ -58,7 +58,8 @@ TEST(SoundBook, MusicLoopsAndWrapsItsTail) {
 
   const json wrap = json::parse(R"({"music": [{"name": "w", "bpm": 60, "stepsPerBeat": 4, "tracks": [
       {"wave": "sine", "volume": 0.5, "gate": 1.0, "length": 0.5, "attack": 0, "release": 0, "notes": ". . . A4"}]}]})");
-  const auto& w = SoundBook::Render(wrap, "s.json")[0].samples;
+  const auto wrapped = SoundBook::Render(wrap, "s.json");
+  const auto& w = wrapped[0].samples;
   ASSERT_EQ(w.size(), 22050u);
   EXPECT_NEAR(ZeroCrossings(w, 0, 5512), 2 * 0.25 * 440, 4) << "the tail continues at the loop's start";
   EXPECT_EQ(ZeroCrossings(w, 5600, 16500), 0);
