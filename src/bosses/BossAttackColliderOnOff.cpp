@@ -3,6 +3,7 @@
 #include "bosses/BossAttackController.h"
 #include "bosses/BossChargeAttack.h"
 #include "bosses/BossShotAttack.h"
+#include "platform/anim/Animator.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/render/SpriteRenderer.h"
 
@@ -17,6 +18,16 @@ void BossAttackColliderOnOff::EnableAttackCollision(int enable) {
 void BossAttackColliderOnOff::Shot() {
   const BossAttackController* c = m_attackController.get();
   if (auto* shot = dynamic_cast<BossShotAttack*>(c ? c->currentAttack() : nullptr)) shot->Shot();
+}
+
+void BossAttackColliderOnOff::SetAttackJump() {
+  if (BossAttackController* c = m_attackController.get()) c->AttackJump = true;
+}
+
+void BossAttackColliderOnOff::SetAttackCancel() {
+  BossAttackController* c = m_attackController.get();
+  const Animator* a = c ? c->m_animator.get() : nullptr;
+  if (a && a->GetBool("isNowAttack")) c->AttackCancel = true;
 }
 
 void BossAttackColliderOnOff::OnCollisionStay2D(const Collision2D& c) {
@@ -37,7 +48,9 @@ void BossAttackColliderOnOff::Reflect(TypeBuilder<BossAttackColliderOnOff>& b) {
       .Field("m_spriteRenderer", &BossAttackColliderOnOff::m_spriteRenderer)
       .Field("m_bossChargeAttack", &BossAttackColliderOnOff::m_bossChargeAttack)
       .Operation("EnableAttackCollision", &BossAttackColliderOnOff::EnableAttackCollision)
-      .Operation("Shot", &BossAttackColliderOnOff::Shot);
+      .Operation("Shot", &BossAttackColliderOnOff::Shot)
+      .Operation("SetAttackJump", &BossAttackColliderOnOff::SetAttackJump)
+      .Operation("SetAttackCancel", &BossAttackColliderOnOff::SetAttackCancel);
 }
 
 }  // namespace bh

@@ -1,6 +1,8 @@
 #pragma once
 // On the boss root, beside its animator: the animation cues (attack shape on and off, fire
-// a shot) go to the current attack, and touching the player straight ahead stops a charge.
+// a shot, allow the jump, cancel) reach the controller and its current attack, which sit on
+// children the animator's own cues cannot address; touching the player straight ahead
+// stops a charge.
 #include "platform/core/Component.h"
 #include "platform/core/Reflection.h"
 
@@ -21,6 +23,11 @@ class BossAttackColliderOnOff : public Component {
   /// 1 switches the current attack's shape on, 0 off; other values do nothing.
   void EnableAttackCollision(int enable);
   void Shot();
+  /// Lets the running attack make its one jump towards a player above.
+  void SetAttackJump();
+  /// Ends the running attack at the controller's next frame; nothing when none runs, so a
+  /// late cue cannot cut the next attack short.
+  void SetAttackCancel();
   void OnCollisionStay2D(const Collision2D& c) override;
 
   static void Reflect(TypeBuilder<BossAttackColliderOnOff>& b);

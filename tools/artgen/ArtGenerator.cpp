@@ -73,6 +73,20 @@ void Prune(const fs::path& dir, const std::string& ext, const std::set<std::stri
   }
 }
 
+// The same below each top folder that resource paths use, through every subfolder.
+void PruneTree(const fs::path& dir, const std::set<fs::path>& keep) {
+  std::error_code ec;
+  std::vector<fs::path> stale;
+  for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+    const fs::path& p = it->path();
+    if (it->is_regular_file() && p.extension() == ".wav" && !keep.count(p)) stale.push_back(p);
+  }
+  for (const fs::path& p : stale) {
+    fs::remove(p, ec);
+    Log::Info("artgen: removed " + p.string() + " (no longer described)");
+  }
+}
+
 }  // namespace
 
 ArtGeneratorResult ArtGenerator::Run(const ArtGeneratorOptions& o) {
@@ -87,7 +101,8 @@ ArtGeneratorResult ArtGenerator::Run(const ArtGeneratorOptions& o) {
     const fs::path spriteDir = o.outDir / "sprites", soundDir = o.outDir / "sound";
     fs::create_directories(spriteDir);
     fs::create_directories(soundDir);
-    std::set<std::string> spriteNames, soundNames;
+    std::set<std::string> spriteNames, soundNames, resourceTops;
+    std::set<fs::path> resourceFiles;
     for (const RenderedSprite& s : sprites) {
       WritePng(s.canvas, spriteDir / (s.name + ".png"));
       spriteNames.insert(s.name);
@@ -96,9 +111,17 @@ ArtGeneratorResult ArtGenerator::Run(const ArtGeneratorOptions& o) {
       if (!WriteFileAtomic(soundDir / (s.name + ".wav"), EncodeWav(s)))
         throw std::runtime_error("cannot write " + (soundDir / (s.name + ".wav")).string());
       soundNames.insert(s.name);
+      if (s.resource.empty()) continue;
+      // The game may ask for a clip by its own path; the same sound is written there too.
+      const fs::path file = o.outDir / (s.resource + ".wav");
+      fs::create_directories(file.parent_path());
+      if (!WriteFileAtomic(file, EncodeWav(s))) throw std::runtime_error("cannot write " + file.string());
+      resourceFiles.insert(file);
+      resourceTops.insert(s.resource.substr(0, s.resource.find('/')));
     }
     Prune(spriteDir, ".png", spriteNames);
     Prune(soundDir, ".wav", soundNames);
+    for (const std::string& top : resourceTops) PruneTree(o.outDir / top, resourceFiles);
     if (!o.sheetFile.empty()) {
       if (o.sheetFile.has_parent_path()) fs::create_directories(o.sheetFile.parent_path());
       WritePng(ContactSheet(sprites, text), o.sheetFile);

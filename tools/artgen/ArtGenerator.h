@@ -1,6 +1,7 @@
 #pragma once
 // Builds the placeholder art and sound from their descriptions into an output folder:
-// <out>/sprites/<name>.png and <out>/sound/<name>.wav.
+// <out>/sprites/<name>.png and <out>/sound/<name>.wav, plus <out>/<resource>.wav for a sound
+// that also carries the game's own resource path.
 #include <filesystem>
 #include <string>
 

@@ -193,7 +193,7 @@ RenderedSound RenderEffect(const json& e, int rate, const Ctx& c, const std::str
   Noise noise(SeedOf(name));
   for (std::size_t i = 0; i < voices.size(); ++i)
     AddVoice(mix, static_cast<std::size_t>(std::lround(starts[i] * rate)), voices[i], rate, noise, false);
-  return {name, rate, Finish(mix, Num(e, "volume", 1, c, where))};
+  return {name, rate, Finish(mix, Num(e, "volume", 1, c, where)), {}};
 }
 
 RenderedSound RenderMusic(const json& m, int rate, const Ctx& c, const std::string& where, const std::string& name) {
@@ -245,7 +245,7 @@ RenderedSound RenderMusic(const json& m, int rate, const Ctx& c, const std::stri
       AddVoice(mix, static_cast<std::size_t>(std::lround(s * step * rate)), v, rate, noise, true);
     }
   }
-  return {name, rate, Finish(mix, Num(m, "volume", 1, c, where))};
+  return {name, rate, Finish(mix, Num(m, "volume", 1, c, where)), {}};
 }
 
 std::string EntryName(const json& e, const Ctx& c, const std::string& where) {
@@ -258,6 +258,31 @@ std::string EntryName(const json& e, const Ctx& c, const std::string& where) {
   return n;
 }
 
+// A resource path of folders and a name ("SE/Enemy/Boss/Punch"); it may not reach into the
+// generator's own sprites/ and sound/ folders, which are pruned by name.
+std::string EntryResource(const json& e, const Ctx& c, const std::string& where) {
+  if (!e.contains("resource")) return {};
+  const std::string at = where + "/resource";
+  if (!e.at("resource").is_string()) c.Fail(at, "expected a text");
+  const std::string r = e.at("resource").get<std::string>();
+  std::size_t parts = 0, from = 0;
+  for (;;) {
+    const std::size_t slash = r.find('/', from);
+    const std::string part = r.substr(from, slash == std::string::npos ? std::string::npos : slash - from);
+    const bool ok = !part.empty() && std::all_of(part.begin(), part.end(), [](char ch) {
+      return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') || ch == '_';
+    });
+    if (!ok) c.Fail(at, "a resource path is folders and a name of A-Z, a-z, 0-9 and _, split by /: \"" + r + "\"");
+    ++parts;
+    if (slash == std::string::npos) break;
+    from = slash + 1;
+  }
+  const std::string top = r.substr(0, r.find('/'));
+  if (parts < 2 || top == "sprites" || top == "sound")
+    c.Fail(at, "a resource path needs a folder other than sprites/ or sound/: \"" + r + "\"");
+  return r;
+}
+
 }  // namespace
 
 std::vector<RenderedSound> SoundBook::Render(const json& d, const std::string& file) {
@@ -266,7 +291,7 @@ std::vector<RenderedSound> SoundBook::Render(const json& d, const std::string& f
   const int rate = static_cast<int>(Num(d, "sampleRate", 22050, c, ""));
   if (rate < 8000 || rate > 96000) c.Fail("/sampleRate", "sample rate must be 8000 to 96000");
   std::vector<RenderedSound> out;
-  std::set<std::string> names;
+  std::set<std::string> names, resources;
   for (const char* section : {"effects", "music"}) {
     if (!d.contains(section)) continue;
     const json& list = d.at(section);
@@ -275,8 +300,12 @@ std::vector<RenderedSound> SoundBook::Render(const json& d, const std::string& f
       const std::string where = std::string("/") + section + "/" + std::to_string(i);
       const std::string name = EntryName(list[i], c, where);
       if (!names.insert(name).second) c.Fail(where + "/name", "\"" + name + "\" is defined twice");
+      const std::string resource = EntryResource(list[i], c, where);
+      if (!resource.empty() && !resources.insert(resource).second)
+        c.Fail(where + "/resource", "\"" + resource + "\" is given twice");
       out.push_back(std::string(section) == "effects" ? RenderEffect(list[i], rate, c, where, name)
                                                       : RenderMusic(list[i], rate, c, where, name));
+      out.back().resource = resource;
     }
   }
   return out;

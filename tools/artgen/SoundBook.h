@@ -12,6 +12,8 @@ struct RenderedSound {
   std::string name;  ///< resource name below sound/, e.g. "coin_pickup"
   int sampleRate = 22050;
   std::vector<float> samples;  ///< mono, -1..1
+  /// A further resource path the game asks for ("SE/Enemy/Boss/Punch"); empty for none.
+  std::string resource;
 };
 
 class SoundBook {

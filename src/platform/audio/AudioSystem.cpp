@@ -43,12 +43,12 @@ const AudioClipInfo& AudioSystem::Clip(World& world, const std::string& path) {
   AudioClipInfo info;
   info.path = path;
   std::filesystem::path file = world.content().FindResource(path, ".wav");
-  // The game's own sounds are generated at build time, outside the content folder.
-  if (file.empty() && path.starts_with("sound/")) {
+  // The game's own sounds are generated at build time, outside the content folder: under
+  // sound/NAME, and under the resource paths the sound descriptions give (SE/...).
+  if (file.empty() && !path.empty() && path.find("..") == std::string::npos && path.front() != '/') {
     std::error_code ec;
-    const std::filesystem::path root = GeneratedAssets::DefaultRoot();
-    const std::filesystem::path generated = root / (path + ".wav");
-    if (path.find("..") == std::string::npos && std::filesystem::is_regular_file(generated, ec)) file = generated;
+    const std::filesystem::path generated = GeneratedAssets::DefaultRoot() / (path + ".wav");
+    if (std::filesystem::is_regular_file(generated, ec)) file = generated;
   }
   if (file.empty()) {
     Log::Error("audio clip \"" + path + "\" not found under the content folder or the generated sounds");

@@ -30,14 +30,14 @@ std::optional<fs::path> GeneratedAssets::Find(std::string_view resourcePath) con
   const bool escapes = rel.empty() || rel.is_absolute() || *rel.begin() == ".." || path.find('\\') != std::string::npos;
   const auto slash = path.find('/');
   if (escapes || slash == std::string::npos) {
-    Log::Warning("asset \"" + path + "\": not a resource path (expected sprites/NAME or sound/NAME)");
+    Log::Warning("asset \"" + path + "\": not a resource path (expected sprites/NAME, sound/NAME or FOLDER/NAME)");
     return std::nullopt;
   }
   const std::string kind = path.substr(0, slash);
   fs::path file = root_ / rel;
   if (!rel.has_extension()) {
-    if (kind == "sprites") file += ".png";
-    else if (kind == "sound") file += ".wav";
+    // Any other folder holds sounds under the game's resource paths ("SE/Enemy/Boss/Punch").
+    file += kind == "sprites" ? ".png" : ".wav";
   }
   std::error_code ec;
   if (!fs::is_regular_file(file, ec)) {

@@ -1,6 +1,7 @@
 #pragma once
 // Where the build-generated sprites and sounds live, and how resource paths map onto them:
-// "sprites/player" -> <root>/sprites/player.png, "sound/coin_pickup" -> <root>/sound/coin_pickup.wav.
+// "sprites/player" -> <root>/sprites/player.png, "sound/coin_pickup" -> <root>/sound/coin_pickup.wav,
+// any other folder a sound: "SE/Enemy/Boss/Punch" -> <root>/SE/Enemy/Boss/Punch.wav.
 #include <filesystem>
 #include <optional>
 #include <string_view>

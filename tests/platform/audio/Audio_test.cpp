@@ -36,6 +36,7 @@ TEST_F(AudioTest, GeneratedSoundsAreFoundOutsideTheContentFolderButNothingEscape
   EXPECT_GT(generated.length, 0.0f);
   EXPECT_FALSE(audio->Clip(world(), "sound/../sound/coin_pickup").loaded());
   EXPECT_FALSE(audio->Clip(world(), "sound/no_such_clip").loaded());
+  EXPECT_FALSE(audio->Clip(world(), "/tmp/anything").loaded());
 }
 
 TEST_F(AudioTest, PlayRunsForTheClipLengthAndLoopKeepsGoing) {

@@ -15,7 +15,8 @@ TEST(GeneratedAssets, ResourcePathsMapOntoFilesInsideTheRoot) {
   test::TempDir dir;
   std::filesystem::create_directories(dir.path() / "sprites");
   std::filesystem::create_directories(dir.path() / "sound");
-  for (const char* f : {"sprites/player.png", "sound/coin_pickup.wav", "sprites/logo.jpg"}) std::ofstream(dir.path() / f) << "x";
+  std::filesystem::create_directories(dir.path() / "SE" / "Enemy");
+  for (const char* f : {"sprites/player.png", "sound/coin_pickup.wav", "sprites/logo.jpg", "SE/Enemy/Punch.wav"}) std::ofstream(dir.path() / f) << "x";
   std::ofstream(dir.path().parent_path() / "outside.png") << "x";
   const GeneratedAssets assets(dir.path());
   struct Case {
@@ -27,6 +28,8 @@ TEST(GeneratedAssets, ResourcePathsMapOntoFilesInsideTheRoot) {
       {"sound/coin_pickup", "sound/coin_pickup.wav"},
       {"sprites/logo.jpg", "sprites/logo.jpg"},
       {"sprites/./player", "sprites/player.png"},
+      {"SE/Enemy/Punch", "SE/Enemy/Punch.wav"},
+      {"SE/Enemy/Kick", nullptr},
       {"sprites/missing", nullptr},
       {"sound/player", nullptr},
       {"player", nullptr},

@@ -48,7 +48,7 @@ TEST_F(ArtGeneratorTest, GameDescriptionsGiveReadablePngsAndWavs) {
   const auto r = ArtGenerator::Run(GameArt(dir_.path()));
   ASSERT_TRUE(r.ok) << r.error;
   EXPECT_GT(r.sprites, 60);
-  EXPECT_EQ(r.sounds, 17);
+  EXPECT_EQ(r.sounds, 21);
 
   SDL_Surface* player = IMG_Load((dir_.path() / "sprites" / "player.png").c_str());
   ASSERT_NE(player, nullptr) << IMG_GetError();
@@ -84,7 +84,8 @@ TEST_F(ArtGeneratorTest, GameDescriptionsGiveReadablePngsAndWavs) {
 
   for (const char* clip : {"jump", "landing", "rocket_start", "time_stop_start", "player_damage", "enemy_destroy",
                            "arrive_goal", "player_dead", "item_pickup", "coin_pickup", "time_up", "hit_effect",
-                           "clock_beep", "bgm_stage", "bgm_boss"}) {
+                           "clock_beep", "bgm_stage", "bgm_boss", "boss_shot", "../SE/Enemy/Boss/Punch",
+                           "../SE/Enemy/Boss/Kick", "../SE/Enemy/Boss/Charge"}) {
     SCOPED_TRACE(clip);
     const std::string wav = ReadAll(dir_.path() / "sound" / (std::string(clip) + ".wav"));
     ASSERT_GT(wav.size(), 44u);
@@ -141,7 +142,9 @@ TEST_F(ArtGeneratorTest, BadDescriptionLeavesOutputAloneAndRerunPrunes) {
   EXPECT_NE(r.error.find("line"), std::string::npos) << r.error;
   EXPECT_EQ(ReadAll(player), before);
 
-  // A sprite dropped from the description does not linger under its old name.
+  // A sprite dropped from the description does not linger under its old name, nor a sound
+  // under an old resource path.
+  std::ofstream(dir_.path() / "SE" / "Enemy" / "Boss" / "Old.wav") << "x";
   std::ofstream(bad, std::ios::trunc) << R"({"sprites": [{"name": "player", "size": 8, "shapes": [{"rect": [0,0,8,8], "fill": "#ff0000"}]}]})";
   r = ArtGenerator::Run(o);
   ASSERT_TRUE(r.ok) << r.error;
@@ -149,6 +152,8 @@ TEST_F(ArtGeneratorTest, BadDescriptionLeavesOutputAloneAndRerunPrunes) {
   EXPECT_NE(ReadAll(player), before);
   EXPECT_FALSE(fs::exists(dir_.path() / "sprites" / "coin.png"));
   EXPECT_TRUE(fs::exists(dir_.path() / "sound" / "coin_pickup.wav"));
+  EXPECT_FALSE(fs::exists(dir_.path() / "SE" / "Enemy" / "Boss" / "Old.wav"));
+  EXPECT_TRUE(fs::exists(dir_.path() / "SE" / "Enemy" / "Boss" / "Punch.wav"));
 }
 
 }  // namespace

@@ -88,6 +88,11 @@ TEST(SoundBook, ErrorsNameTheEntry) {
       {R"({"effects": [{"name": "a", "voices": [{}]}], "music": [{"name": "a", "tracks": [{"notes": "C4"}]}]})", "/music/0/name", "twice"},
       {R"({"music": [{"name": "m", "tracks": [{"notes": "C4 H4"}]}]})", "/music/0/tracks/0/notes", "bad note \"H4\""},
       {R"({"music": [{"name": "m", "tracks": [{"notes": "C4 D4 E4"}, {"notes": "C4 D4"}]}]})", "/music/0/tracks/1/notes", "do not divide"},
+      {R"({"effects": [{"name": "a", "resource": "SE/../x", "voices": [{}]}]})", "/effects/0/resource", "folders and a name"},
+      {R"({"effects": [{"name": "a", "resource": "Punch", "voices": [{}]}]})", "/effects/0/resource", "needs a folder"},
+      {R"({"effects": [{"name": "a", "resource": "sound/b", "voices": [{}]}]})", "/effects/0/resource", "other than"},
+      {R"({"effects": [{"name": "a", "resource": "SE/P", "voices": [{}]}, {"name": "b", "resource": "SE/P", "voices": [{}]}]})",
+       "/effects/1/resource", "twice"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.description);
