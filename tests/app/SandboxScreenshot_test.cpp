@@ -1,6 +1,8 @@
 // The sandbox as a player sees it: the picture must agree with the run state.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "app/Snapshot.h"
 #include "common/SdlPictures.h"
 #include "common/TestWorld.h"
@@ -25,6 +27,27 @@ const nlohmann::json* FindObject(const nlohmann::json& objects, const std::strin
   }
   return nullptr;
 }
+struct Look {
+  double r = 0, g = 0, b = 0;
+  int pixels = 0;
+};
+Look MeanColour(const test::Picture& pic, int x0, int y0, int x1, int y1) {
+  Look m;
+  for (int y = std::max(0, y0); y < std::min(pic.height(), y1); ++y)
+    for (int x = std::max(0, x0); x < std::min(pic.width(), x1); ++x) {
+      const test::Rgba c = pic.At(x, y);
+      m.r += c.r;
+      m.g += c.g;
+      m.b += c.b;
+      ++m.pixels;
+    }
+  if (m.pixels) {
+    m.r /= m.pixels;
+    m.g /= m.pixels;
+    m.b /= m.pixels;
+  }
+  return m;
+}
 const nlohmann::json* FieldsOf(const nlohmann::json& obj, const std::string& type) {
   for (const auto& c : obj["components"])
     if (c.value("type", "") == type) return &c["fields"];
@@ -33,7 +56,7 @@ const nlohmann::json* FieldsOf(const nlohmann::json& obj, const std::string& typ
 
 struct Stage {
   const char* scene;
-  bool hasFrozenThings;  ///< stage objects that show the frozen look while the player aims
+  int frozenAtLeast;  ///< stage sprites on screen that show the frozen look while the player aims
 };
 
 void PrintTo(const Stage& s, std::ostream* os) { *os << s.scene; }
@@ -72,16 +95,21 @@ class SandboxScreenshot : public test::WorldTest, public ::testing::WithParamInt
       for (auto& t : touches) t.phase = TouchPhase::Stationary;
     }
   }
-  /// Checks the player's sprite is drawn where the snapshot puts the player; returns how
-  /// many things were drawn frozen.
-  int ExpectPlayerWhereTheRunStateSays(const std::string& name) {
+  struct Shot {
+    std::map<std::string, Look> looks;  ///< every sprite on screen, by object
+    int frozen = 0;
+  };
+  /// Checks the player's sprite is drawn where the snapshot puts the player; returns what
+  /// each sprite looked like and how many were drawn frozen.
+  Shot ExpectPlayerWhereTheRunStateSays(const std::string& name) {
+    Shot shot;
     const nlohmann::json snap = SnapshotWorld(world());
     const nlohmann::json* player = nullptr;
     for (const auto& s : snap["scenes"])
       if (!player) player = FindObject(s["objects"], PLAYER);
     if (!player) {
       ADD_FAILURE() << "no player in the snapshot";
-      return 0;
+      return shot;
     }
     const float px = (*player)["position"][0].get<float>(), py = (*player)["position"][1].get<float>();
 
@@ -91,7 +119,7 @@ class SandboxScreenshot : public test::WorldTest, public ::testing::WithParamInt
       if (i.object == PLAYER && i.kind == DrawKind::Sprite) sprite = &i;
     if (!sprite) {
       ADD_FAILURE() << "the player draws no sprite";
-      return 0;
+      return shot;
     }
     EXPECT_NEAR(sprite->position.x, px, 1e-4f);
     EXPECT_NEAR(sprite->position.y, py, 1e-4f);
@@ -107,7 +135,7 @@ class SandboxScreenshot : public test::WorldTest, public ::testing::WithParamInt
     test::Picture pic(file);
     if (!pic.ok()) {
       ADD_FAILURE() << "no picture " << file;
-      return 0;
+      return shot;
     }
     double cx = 0, cy = 0;
     const int n = pic.Count(0, 0, W, H, [](test::Rgba c) { return test::Near(c, 0x39, 0xc4, 0xff); }, &cx, &cy);
@@ -115,15 +143,21 @@ class SandboxScreenshot : public test::WorldTest, public ::testing::WithParamInt
     EXPECT_NEAR(cx, sx, 0.25 * sprite->size.x * ppu) << name;
     EXPECT_NEAR(cy, sy, 0.25 * sprite->size.y * ppu) << name;
     // Whatever the stage shows in its frozen look is drawn cold, never in its own colours.
-    int frozen = 0;
     for (const auto& i : list.items) {
-      if (i.material != "stop" || i.kind != DrawKind::Sprite) continue;
-      ++frozen;
-      const test::Rgba c = pic.At(static_cast<int>((i.bounds.center.x - cam.position.x) * ppu + W * 0.5f),
-                                  static_cast<int>(H * 0.5f - (i.bounds.center.y - cam.position.y) * ppu));
-      EXPECT_GE(c.b, c.r) << i.object << " in " << name;
+      if (i.kind != DrawKind::Sprite || i.object == PLAYER) continue;
+      // The middle of the sprite, where its own art is, not the picture behind its edges.
+      const int x0 = static_cast<int>((i.bounds.center.x - 0.3f * i.bounds.size.x - cam.position.x) * ppu + W * 0.5f);
+      const int x1 = static_cast<int>((i.bounds.center.x + 0.3f * i.bounds.size.x - cam.position.x) * ppu + W * 0.5f);
+      const int y0 = static_cast<int>(H * 0.5f - (i.bounds.center.y + 0.3f * i.bounds.size.y - cam.position.y) * ppu);
+      const int y1 = static_cast<int>(H * 0.5f - (i.bounds.center.y - 0.3f * i.bounds.size.y - cam.position.y) * ppu);
+      const Look look = MeanColour(pic, x0, y0, x1, y1);
+      if (look.pixels < 20) continue;  // off screen
+      shot.looks[i.object] = look;
+      if (i.material != "stop") continue;
+      ++shot.frozen;
+      EXPECT_GT(look.b, look.r + 8) << i.object << " in " << name;
     }
-    return frozen;
+    return shot;
   }
   /// The aiming knob: the object with the knob's component, wherever the stage puts it.
   GameObject* Knob() {
@@ -147,7 +181,8 @@ class SandboxScreenshot : public test::WorldTest, public ::testing::WithParamInt
 
 TEST_P(SandboxScreenshot, PlayerIsDrawnWhereTheRunStateSaysAndTheStageFreezesWhileAiming) {
   Frames(59);
-  EXPECT_EQ(ExpectPlayerWhereTheRunStateSays("idle.png"), 0);
+  const Shot idle = ExpectPlayerWhereTheRunStateSays("idle.png");
+  EXPECT_EQ(idle.frozen, 0);
   EXPECT_FALSE(Aiming());
 
   // Press the knob and pull it down and to the left: the player aims.
@@ -156,13 +191,21 @@ TEST_P(SandboxScreenshot, PlayerIsDrawnWhereTheRunStateSaysAndTheStageFreezesWhi
   for (int i = 1; i <= 20; ++i) Frames(1, {Touch{0, TouchPhase::Moved, knob + Vec2(-3.0f * i, -5.0f * i), {0, 0}}});
   Frames(10, {Touch{0, TouchPhase::Stationary, knob + Vec2(-60, -100), {0, 0}}});
   ASSERT_TRUE(Aiming());
-  const int frozen = ExpectPlayerWhereTheRunStateSays("aiming.png");
-  if (GetParam().hasFrozenThings) {
-    EXPECT_GT(frozen, 0);
+  const Shot aiming = ExpectPlayerWhereTheRunStateSays("aiming.png");
+  EXPECT_GE(aiming.frozen, GetParam().frozenAtLeast);
+  // The freeze shows as a change of colour on the very things that were drawn before it.
+  int changed = 0;
+  for (const auto& [object, now] : aiming.looks) {
+    auto before = idle.looks.find(object);
+    if (before == idle.looks.end()) continue;
+    const double shift =
+        std::abs(now.r - before->second.r) + std::abs(now.g - before->second.g) + std::abs(now.b - before->second.b);
+    if (shift > 40) ++changed;
   }
+  EXPECT_GE(changed, GetParam().frozenAtLeast);
 }
 
-INSTANTIATE_TEST_SUITE_P(Stages, SandboxScreenshot, ::testing::Values(Stage{"sandbox", false}, Stage{"sandbox-goal", true}),
+INSTANTIATE_TEST_SUITE_P(Stages, SandboxScreenshot, ::testing::Values(Stage{"sandbox", 6}, Stage{"sandbox-goal", 8}),
                          [](const ::testing::TestParamInfo<Stage>& p) {
                            return std::string(p.param.scene) == "sandbox" ? "Sandbox" : "SandboxGoal";
                          });
