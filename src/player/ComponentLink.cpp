@@ -16,23 +16,6 @@ Component* Find(World& world, std::string_view type) {
   return found;
 }
 
-std::optional<nlohmann::json> Get(const Component* c, std::string_view field) {
-  if (!c || !c->typeInfo()) return std::nullopt;
-  const FieldInfo* f = c->typeInfo()->FindField(field);
-  if (!f) return std::nullopt;
-  return f->dump(static_cast<const void*>(c));
-}
-
-bool GetBool(const Component* c, std::string_view field, bool fallback) {
-  auto v = Get(c, field);
-  return v && v->is_boolean() ? v->get<bool>() : fallback;
-}
-
-float GetFloat(const Component* c, std::string_view field, float fallback) {
-  auto v = Get(c, field);
-  return v && v->is_number() ? v->get<float>() : fallback;
-}
-
 bool Set(Component* c, std::string_view field, const nlohmann::json& value) {
   if (!c || !c->typeInfo()) return false;
   const FieldInfo* f = c->typeInfo()->FindField(field);

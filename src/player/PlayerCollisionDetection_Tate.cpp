@@ -1,9 +1,9 @@
 #include "player/PlayerCollisionDetection_Tate.h"
 
+#include "enemies/EnemyStatus.h"
 #include "platform/core/World.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Physics2D.h"
-#include "player/ComponentLink.h"
 
 namespace bh {
 
@@ -12,10 +12,11 @@ namespace {
 constexpr float PROBE_LENGTH = 0.01f;
 
 // The enemy's status sits on the hit object, its parent, or the parent's grandparent.
-Component* EnemyStatusOf(GameObject* g) {
-  if (Component* s = link::On(g, "EnemyStatus")) return s;
-  if (Component* s = link::On(g->Ancestor(1), "EnemyStatus")) return s;
-  return link::On(g->Ancestor(3), "EnemyStatus");
+const EnemyStatus* EnemyStatusOf(const GameObject& g) {
+  const GameObject* const places[] = {&g, g.Ancestor(1), g.Ancestor(3)};
+  for (const GameObject* at : places)
+    if (const EnemyStatus* s = at ? at->GetComponent<EnemyStatus>() : nullptr) return s;
+  return nullptr;
 }
 
 }  // namespace
@@ -33,8 +34,8 @@ bool PlayerCollisionDetection_Tate::Probe(const Vec2& origin, const Vec2& dir) {
     abSticking = false;
     detEnemy = true;
     // An enemy nobody can measure counts as an obstacle.
-    Component* status = EnemyStatusOf(&other);
-    return !status || link::GetFloat(status, "nowhp", 1.0f) >= 1.0f;
+    const EnemyStatus* status = EnemyStatusOf(other);
+    return !status || status->nowhp >= 1.0f;
   }
   if (tag == "Trap" || tag == "RocketCancel") {
     abSticking = false;

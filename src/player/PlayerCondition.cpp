@@ -8,6 +8,9 @@
 #include "player/ComponentLink.h"
 #include "player/MainStatusManager.h"
 #include "player/RocketAction_Tate.h"
+#include "stage/ItemManager.h"
+#include "stage/MissionManager.h"
+#include "stage/NumberStatusManager.h"
 
 namespace bh {
 
@@ -17,11 +20,6 @@ constexpr float GAME_END_DELAY = 1.6f;
 constexpr float BOSS_CANCEL_DELAY = 0.2f;
 
 int Truncate(float v) { return static_cast<int>(std::trunc(v)); }
-
-// Whole seconds used: stage time minus what is left on the clock.
-int ClearTimeOf(const Component* numberStatus) {
-  return Truncate(link::GetFloat(numberStatus, "stageTime") - link::GetFloat(numberStatus, "timer"));
-}
 
 }  // namespace
 
@@ -67,23 +65,22 @@ Sequence PlayerCondition::SetUp() {
   setUpDone_ = true;
   if (isTutorial || isBounus || !rec) co_return;
   auto record = rec->playerRecord();
-  Component* items = link::On(itemManager.get(), "ItemManager");
-  if (!items) items = link::On(&gameObject(), "ItemManager");
-  auto bump = [&](std::string_view field) {
+  ItemManager* items = itemManager ? itemManager->GetComponent<ItemManager>() : nullptr;
+  if (!items) items = GetComponent<ItemManager>();
+  auto bump = [&](int ItemManager::*count) {
     if (!items) {
       Log::Warning("PlayerCondition: no ItemManager for a readied item");
       return;
     }
-    auto v = link::Get(items, field);
-    link::Set(items, field, (v && v->is_number_integer() ? v->get<int>() : 0) + 1);
+    ++(items->*count);
   };
   if (record->useFullHealthItem) {
-    bump("fullBarrierNumber");
+    bump(&ItemManager::fullBarrierNumber);
     rec->SaveUseFullHealthItem();
     rec->SendEvent("USE_ITEM", {{"item_name", std::string("フルバリア")}, {"stage_name", StageName()}});
   }
   if (record->useStarItem) {
-    bump("starNumber");
+    bump(&ItemManager::starNumber);
     rec->SaveUseStarItem();
     rec->SendEvent("USE_ITEM", {{"item_name", std::string("無敵スタート")}, {"stage_name", StageName()}});
   }
@@ -148,23 +145,23 @@ Sequence PlayerCondition::GameDeathSequence() {
   if (!link::Call(miss, "OpenWindow")) Log::Warning("GameDeath: no MissWindow to open");
 }
 
-Component* PlayerCondition::FindNumberStatus() const { return link::Find(world(), "NumberStatusManager"); }
+NumberStatusManager* PlayerCondition::FindNumberStatus() const { return world().FindObjectOfType<NumberStatusManager>(); }
 
-void PlayerCondition::SendEventStageClear(Component* numberStatus) {
+void PlayerCondition::SendEventStageClear(const NumberStatusManager& numberStatus) {
   if (StageRecordService* rec = records())
     rec->SendEvent("STAGE_CLEAR", {{"stage_name", StageName()},
-                                   {"clear_time", Truncate(link::GetFloat(numberStatus, "timer"))},
+                                   {"clear_time", Truncate(numberStatus.timer)},
                                    {"clear_health", health}});
   else Log::Warning("PlayerCondition: no analytics service for STAGE_CLEAR");
   Log::Info("Send Analytics Event. EventName:STAGE_CLEAR");
 }
 
 void PlayerCondition::SendEventStageDead() {
-  Component* ns = FindNumberStatus();
+  const NumberStatusManager* ns = FindNumberStatus();
   if (!ns) {
     Log::Info("Get failed NumberStatusManager");
   } else if (StageRecordService* rec = records()) {
-    rec->SendEvent("STAGE_DEAD", {{"stage_name", StageName()}, {"dead_time", Truncate(link::GetFloat(ns, "timer"))}});
+    rec->SendEvent("STAGE_DEAD", {{"stage_name", StageName()}, {"dead_time", Truncate(ns->timer)}});
   } else {
     Log::Warning("PlayerCondition: no analytics service for STAGE_DEAD");
   }
@@ -172,12 +169,12 @@ void PlayerCondition::SendEventStageDead() {
 }
 
 void PlayerCondition::SendStageClearData() {
-  Component* ns = FindNumberStatus();
+  const NumberStatusManager* ns = FindNumberStatus();
   if (!ns) {
     Log::Info("Get failed NumberStatusManager");
     return;
   }
-  SendEventStageClear(ns);
+  SendEventStageClear(*ns);
   nowRankingData.reset();
   StageRecordService* rec = records();
   const MainStatusManager* m = MainStatusManager::Instance;
@@ -189,10 +186,10 @@ void PlayerCondition::SendStageClearData() {
   if (record && record->isEasyMode && m->chapter <= 100) return;
   const int chapter = m->chapter, stage = m->stage;
   if (chapter == 1 && stage == 1) return;
-  Component* missions = link::On(missionOwner_.get(), "MissionManager");
+  const MissionManager* missions = missionOwner_ ? missionOwner_->GetComponent<MissionManager>() : nullptr;
   if (!missions) Log::Warning("SendStageClearData: no MissionManager; filing no stars");
-  rec->SaveClearStar(chapter, stage, link::GetBool(missions, "mission_1"), link::GetBool(missions, "mission_2"),
-                     link::GetBool(missions, "mission_3"));
+  rec->SaveClearStar(chapter, stage, missions && missions->mission_1, missions && missions->mission_2,
+                     missions && missions->mission_3);
   Ref<PlayerCondition> self(this);
   rec->SetupRankingData(chapter, stage, StageRecordService::RankingType::TIME,
                         [self, chapter, stage](const std::vector<RankingRow>* list) {
@@ -227,10 +224,10 @@ void PlayerCondition::OnScoreRanking(const std::vector<RankingRow>& timeList, co
     return;
   }
   StageRecordService* rec = records();
-  Component* ns = FindNumberStatus();
+  const NumberStatusManager* ns = FindNumberStatus();
   if (!rec || !ns) return;
-  const int clearTime = ClearTimeOf(ns);
-  const int totalScore = Truncate(link::GetFloat(ns, "totalScore"));
+  const int clearTime = ns->GetClearTime();
+  const int totalScore = ns->totalScore();
   auto record = rec->playerRecord();
   const std::string userName = record ? record->userName : std::string();
   if (ShouldStoreRanking(timeList, *scoreList, clearTime, totalScore, COMPARE_RANKING))

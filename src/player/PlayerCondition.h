@@ -13,6 +13,7 @@
 namespace bh {
 
 class Button;
+class NumberStatusManager;
 class RocketAction_Tate;
 
 class PlayerCondition : public Component {
@@ -58,7 +59,7 @@ class PlayerCondition : public Component {
   void GameDeath();
   /// Called once per clear when `isGoal` is first set.
   void SendStageClearData();
-  void SendEventStageClear(Component* numberStatus);
+  void SendEventStageClear(const NumberStatusManager& numberStatus);
   void SendEventStageDead();
 
   /// Whether a clear places in the stage ranking. `timeList` fastest first, `scoreList`
@@ -82,7 +83,7 @@ class PlayerCondition : public Component {
   void OnTimeRanking(const std::vector<RankingRow>* timeList, int chapter, int stage);
   void OnScoreRanking(const std::vector<RankingRow>& timeList, const std::vector<RankingRow>* scoreList, int chapter,
                       int stage);
-  [[nodiscard]] Component* FindNumberStatus() const;
+  [[nodiscard]] NumberStatusManager* FindNumberStatus() const;
   [[nodiscard]] StageRecordService* records() const;
 
   float cancelTime_ = 0.0f;

@@ -6,7 +6,7 @@
 #include "platform/core/World.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Physics2D.h"
-#include "player/ComponentLink.h"
+#include "platform/render/LineRenderer.h"
 #include "player/PlayerCondition.h"
 #include "player/TateMain.h"
 
@@ -32,24 +32,19 @@ void RocketLine_Tate::Awake() {
   upVec = {0, 0.001f};
   downVec = {0, -0.001f};
   layerMask = 4096;
-  if (Component* lr = link::On(&gameObject(), "LineRenderer")) {
-    link::Set(lr, "startWidth", LINE_WIDTH);
-    link::Set(lr, "endWidth", LINE_WIDTH);
-  }
+  line_.Reset(GetComponent<LineRenderer>());
+  if (LineRenderer* lr = line_.get()) lr->SetWidth(LINE_WIDTH);
+  else Log::Warning("RocketLine_Tate on \"" + gameObject().Path() + "\": no LineRenderer; the aim line is not drawn");
   Show(false);
 }
 
 void RocketLine_Tate::Show(bool on) {
   visible_ = on;
-  if (Component* lr = link::On(&gameObject(), "LineRenderer")) lr->SetEnabled(on);
+  if (LineRenderer* lr = line_.get()) lr->SetEnabled(on);
 }
 
 void RocketLine_Tate::Publish() {
-  Component* lr = link::On(&gameObject(), "LineRenderer");
-  if (!lr) return;
-  nlohmann::json pts = nlohmann::json::array();
-  for (const Vec3& p : positions) pts.push_back({p.x, p.y, p.z});
-  link::Set(lr, "positions", pts);
+  if (LineRenderer* lr = line_.get()) lr->SetPositions(positions);
 }
 
 void RocketLine_Tate::Update() {

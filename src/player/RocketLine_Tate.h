@@ -7,6 +7,7 @@
 
 namespace bh {
 
+class LineRenderer;
 class PlayerCondition;
 class TateMain;
 
@@ -18,7 +19,7 @@ class RocketLine_Tate : public Component {
   Vec3 pos{0, 0, 0};
   float thickX = 0.4f;
   float thickY = 0.4f;
-  std::vector<Vec3> positions;  ///< the line's points this frame
+  std::vector<Vec3> positions;  ///< the line's points this frame, handed to the LineRenderer
   Vec2 leftVec{-0.001f, 0};
   Vec2 rightVec{0.001f, 0};
   Vec2 upVec{0, 0.001f};
@@ -40,6 +41,7 @@ class RocketLine_Tate : public Component {
 
   bool visible_ = false;
   Ref<TateMain> tate_;
+  Ref<LineRenderer> line_;
   Ref<PlayerCondition> pc_;
 };
 

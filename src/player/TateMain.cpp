@@ -11,6 +11,9 @@
 #include "player/PlayerCollisionDetection_Tate.h"
 #include "player/PlayerCondition.h"
 #include "player/RocketAction_Tate.h"
+#include "enemies/EnemyStatus.h"
+#include "stage/SoundManager.h"
+#include "stage/gimmicks/StageTrap.h"
 
 namespace bh {
 
@@ -37,9 +40,8 @@ void TateMain::SetBool(const char* name, bool v) {
   if (Animator* a = anim_.get()) a->SetBool(name, v);
 }
 
-void TateMain::PlaySound(const char* op) {
-  Component* sound = link::On(root_.get(), "SoundManager");
-  if (sound) link::Call(sound, op);
+void TateMain::PlaySound(void (SoundManager::*op)()) {
+  if (SoundManager* sound = root_ ? root_->GetComponent<SoundManager>() : nullptr) (sound->*op)();
 }
 
 void TateMain::SetAfterImage(bool on) {
@@ -63,7 +65,7 @@ void TateMain::NomalJump() {
   if (!d->downDet) return;
   AddForce({0, Jump});
   SetBool("Jump", true);
-  PlaySound("Jump");
+  PlaySound(&SoundManager::Jump);
 }
 
 void TateMain::EnforcementJump() {
@@ -110,7 +112,7 @@ void TateMain::RocketStart() {
   SetAfterImage(true);
   pc->isRocketReady = false;
   if (RocketAction_Tate* r = rocket_.get()) r->TimeStart();
-  PlaySound("RocketStart");
+  PlaySound(&SoundManager::RocketStart);
 }
 
 void TateMain::RocketReadyCansel() {
@@ -152,14 +154,14 @@ void TateMain::Damage() {
   pc->invincible = HIT_INVINCIBLE_SECONDS;
   SetBool("Damage", true);
   DodgeEnter();
-  PlaySound("PlayerDamage");
+  PlaySound(&SoundManager::PlayerDamage);
   if (pc->health <= 0) Death();
   pc->health -= 1;
 }
 
 void TateMain::Death() {
   SetBool("Death", true);
-  PlaySound("PlayerDead");
+  PlaySound(&SoundManager::PlayerDead);
   if (PlayerCondition* pc = pc_.get()) {
     pc->isDeath = true;
     pc->GameDeath();
@@ -168,7 +170,7 @@ void TateMain::Death() {
 
 void TateMain::Goal() {
   SetBool("Goal", true);
-  PlaySound("ArriveGoal");
+  PlaySound(&SoundManager::ArriveGoal);
   SetGravity(0.0f);
   SetVelocityZero();
   isGoal_ = true;
@@ -179,7 +181,7 @@ void TateMain::Ground() {
   PlayerCondition* pc = pc_.get();
   if (!pc) return;
   SetBool("Jump", false);
-  if (!pc->isRocket && !pc->isGround) PlaySound("Landing");
+  if (!pc->isRocket && !pc->isGround) PlaySound(&SoundManager::Landing);
   if (pc->invincible < HIT_INVINCIBLE_SECONDS) SetBool("Damage", false);
   if (pc->isRocketExit) {
     SetGravity(grav);
@@ -192,7 +194,7 @@ void TateMain::HitEffectActive(GameObject* enemy, const Vec2& position) {
   (void)enemy;
   PlayerCondition* pc = pc_.get();
   if (pc && !pc->hitEffect.empty()) world().Instantiate(pc->hitEffect, ToVec3(position));
-  PlaySound("Hit");
+  PlaySound(&SoundManager::Hit);
 }
 
 void TateMain::Update() {
@@ -240,29 +242,28 @@ void TateMain::OnTriggerEnter2D(Collider2D& other) {
       }
     }
   } else if (obj.CompareTag("Trap")) {
-    Component* trap = link::On(&obj, "StageTrap");
-    if (trap && unprotected && link::GetBool(trap, "isAttack")) {
+    StageTrap* trap = obj.GetComponent<StageTrap>();
+    if (trap && unprotected && trap->isAttack) {
       if (RocketAction_Tate* r = rocket_.get()) r->RocketCancel();
       Damage();
       if (!pc->isRocket && !pc->isRocketReady) {
         EnforcementJump();
-        if (link::GetBool(trap, "isLeft")) AddForce({-TRAP_PUSH * Jump, 0});
-        if (link::GetBool(trap, "isRight")) AddForce({TRAP_PUSH * Jump, 0});
+        if (trap->isLeft) AddForce({-TRAP_PUSH * Jump, 0});
+        if (trap->isRight) AddForce({TRAP_PUSH * Jump, 0});
       }
-      if (link::GetBool(trap, "onlyOnce")) link::Set(trap, "existing", true);
+      if (trap->onlyOnce) trap->existing = true;
     }
   }
   if (obj.CompareTag("DeathWall") && !pc->isDeath) {
     pc->health = 0;
-    PlaySound("PlayerDamage");
+    PlaySound(&SoundManager::PlayerDamage);
     Death();
   }
 }
 
-void TateMain::ReportHit(Component* enemyStatus) {
-  Vec2 dir = rocket_ ? rocket_->direction : Vec2{0, 0};
-  link::Set(enemyStatus, "callDamage", true);
-  link::Set(enemyStatus, "direction", nlohmann::json::array({dir.x, dir.y}));
+void TateMain::ReportHit(EnemyStatus& enemyStatus) {
+  enemyStatus.callDamage = true;
+  enemyStatus.direction = rocket_ ? rocket_->direction : Vec2{0, 0};
 }
 
 void TateMain::OnCollisionEnter2D(const Collision2D& c) {
@@ -271,7 +272,7 @@ void TateMain::OnCollisionEnter2D(const Collision2D& c) {
   Log::Info(other->tag());
   if (other->CompareTag("Enemy")) {
     HitEffectActive(other, c.contacts.empty() ? ToVec2(other->transform().position()) : c.contacts.front().point);
-    if (Component* status = link::On(other, "EnemyStatus")) ReportHit(status);
+    if (auto* status = other->GetComponent<EnemyStatus>()) ReportHit(*status);
     Log::Info("call");
     return;
   }
@@ -279,10 +280,10 @@ void TateMain::OnCollisionEnter2D(const Collision2D& c) {
   if (!det_) return;
   det_->Check();
   if (!det_->detEnemy) return;
-  Component* status = link::On(other, "EnemyStatus");
-  if (!status) status = link::On(other->parent(), "EnemyStatus");
+  EnemyStatus* status = other->GetComponent<EnemyStatus>();
+  if (!status && other->parent()) status = other->parent()->GetComponent<EnemyStatus>();
   if (!status) return;
-  ReportHit(status);
+  ReportHit(*status);
   Log::Info("call2");
 }
 

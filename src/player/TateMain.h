@@ -8,10 +8,12 @@
 namespace bh {
 
 class Animator;
+class EnemyStatus;
 class PlayerCollisionDetection_Tate;
 class PlayerCondition;
 class Rigidbody2D;
 class RocketAction_Tate;
+class SoundManager;
 
 class TateMain : public Component {
  public:
@@ -49,12 +51,12 @@ class TateMain : public Component {
 
  private:
   void SetBool(const char* name, bool v);
-  void PlaySound(const char* op);
+  void PlaySound(void (SoundManager::*op)());
   void SetAfterImage(bool on);
   void SetGravity(float y);
   void SetVelocityZero();
   void AddForce(const Vec2& f);
-  void ReportHit(Component* enemyStatus);
+  void ReportHit(EnemyStatus& enemyStatus);
 
   bool isGoal_ = false;
   bool inv_ = false;

@@ -9,6 +9,10 @@
 #include <limits>
 #include <string>
 
+#include "enemies/acts/EnemyActGunner.h"
+#include "enemies/acts/EnemyAct_Samurai.h"
+#include "enemies/acts/EnemyAct_Shieldman.h"
+#include "enemies/acts/EnemyAct_Wolf.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/render/SpriteRenderer.h"
@@ -21,31 +25,6 @@ GameObject* ChildNamed(GameObject& g, std::string_view name) {
   for (auto& c : g.children())
     if (c->name() == name) return c.get();
   return nullptr;
-}
-
-// Sets a reflected field on a named component of `obj`, when it has one (the enemy acts are
-// other folders' types; they are reached by their registered names).
-void EditField(GameObject& obj, std::string_view type, std::string_view field, const std::function<json(json)>& edit) {
-  Component* comp = obj.GetComponentByName(type);
-  if (!comp || !comp->typeInfo()) return;
-  const FieldInfo* f = comp->typeInfo()->FindField(field);
-  if (!f) return;
-  LoadContext ctx;
-  ctx.file = "AutoStageCustom_Sci";
-  ctx.pointer = std::string(type) + "/" + std::string(field);
-  try {
-    f->load(static_cast<Component*>(comp), edit(f->dump(static_cast<const Component*>(comp))), ctx);
-  } catch (const ContentError& e) {
-    Log::Error(std::string("AutoStageCustom_Sci: cannot set ") + ctx.pointer + ": " + e.what());
-  }
-}
-
-json Negated(json v) {
-  if (v.is_number()) return -v.get<double>();
-  if (v.is_array())
-    for (auto& e : v)
-      if (e.is_number()) e = -e.get<double>();
-  return v;
 }
 
 void MirrorSprite(GameObject& obj) {
@@ -105,13 +84,12 @@ class AutoStageCustom_Sci::Builder : public TowerSink {
     }
     if (p.flipX) MirrorSprite(*made);
     if (p.isRight) {
-      auto setTrue = [](json) { return json(true); };
-      EditField(*made, "EnemyActGunner", "isRight", setTrue);
-      EditField(*made, "EnemyAct_Shieldman", "isRight", setTrue);
+      if (auto* a = made->GetComponent<EnemyActGunner>()) a->isRight = true;
+      if (auto* a = made->GetComponent<EnemyAct_Shieldman>()) a->isRight = true;
     }
     if (p.flipRayVec) {
-      EditField(*made, "EnemyAct_Samurai", "RayVec", Negated);
-      EditField(*made, "EnemyAct_Wolf", "RayVec", Negated);
+      if (auto* a = made->GetComponent<EnemyAct_Samurai>()) a->RayVec = -a->RayVec;
+      if (auto* a = made->GetComponent<EnemyAct_Wolf>()) a->RayVec = -a->RayVec;
     }
   }
 

@@ -2,7 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
-#include "player/ComponentLink.h"
+#include "platform/render/Camera.h"
 #include "player/PlayerCondition.h"
 #include "stage/StageContext.h"
 
@@ -12,7 +12,7 @@ void CameraManager::Awake() {
   width = static_cast<float>(world().screenWidth());
   height = static_cast<float>(world().screenHeight());
   rate = width > 0.0f ? height / width : 16.0f / 9.0f;
-  if (Component* cam = link::On(&gameObject(), "Camera")) link::Set(cam, "orthographicSize", rate * 54.0f * 0.0625f);
+  if (auto* cam = GetComponent<Camera>()) cam->orthographicSize = rate * 54.0f * 0.0625f;
   else Log::Warning("CameraManager: no Camera on " + gameObject().name());
   transform().SetPosition(Vec3(0.0f, (rate - 1.777f) * 2.4f - 0.5f, CAMERA_Z));
   if (GameObject* wall = gameObject().GetChild(0)) {

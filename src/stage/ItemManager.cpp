@@ -3,6 +3,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/ui/Widgets.h"
+#include "online/PlayerData.h"
 #include "player/PlayerCondition.h"
 #include "stage/SoundManager.h"
 #include "stage/StageContext.h"
@@ -43,7 +44,7 @@ void ItemManager::FullBarrierItemActive() {
   if (SoundManager* s = sound_.get()) s->ItemPickup();
   --fullBarrierNumber;
   p->health = FULL_HEALTH;
-  stage::ClearUseItemFlag(world(), "useFullHealthItem");
+  stage::ClearUseItemFlag(&PlayerData::useFullHealthItem);
   UpdateItemNumberText();
 }
 
@@ -56,7 +57,7 @@ void ItemManager::StarItemActive() {
   p->star = STAR_ITEM_TIME;
   GameObject* player = player_.get() ? player_.get() : stage::PlayerOf(*p);
   stage::SpawnOnPlayer(world(), effectStar, player ? player->transform().position() : Vec3(0, 0, 0), player);
-  stage::ClearUseItemFlag(world(), "useStarItem");
+  stage::ClearUseItemFlag(&PlayerData::useStarItem);
   UpdateItemNumberText();
 }
 

@@ -1,9 +1,9 @@
 #include "stage/StageContext.h"
 
+#include "online/DatabaseManager.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/World.h"
 #include "platform/core/Log.h"
-#include "player/ComponentLink.h"
 #include "player/PlayerCondition.h"
 #include "stage/SoundManager.h"
 #include "player/StageRecordService.h"
@@ -54,19 +54,19 @@ GameObject* SpawnOnPlayer(World& world, const TemplateRef& effect, const Vec3& p
   return e;
 }
 
-bool AddRecoveryLifeItem(World& world) {
-  Component* db = link::Find(world, "DatabaseManager");
-  auto n = link::Get(db, "recoveryLifeItemNum");
-  if (!n || !n->is_number_integer()) {
+bool AddRecoveryLifeItem() {
+  DatabaseManager* db = DatabaseManager::Instance;
+  if (!db || !db->playerData) {
     Log::Warning("no player database to take the life-recovery item");
     return false;
   }
-  link::Set(db, "recoveryLifeItemNum", n->get<int>() + 1);
-  return link::Call(db, "SaveRecoveryLifeItemNum");
+  ++db->playerData->recoveryLifeItemNum;
+  db->playerData->SaveRecoveryLifeItemNum();
+  return true;
 }
 
-void ClearUseItemFlag(World& world, const char* field) {
-  if (Component* db = link::Find(world, "DatabaseManager")) link::Set(db, field, false);
+void ClearUseItemFlag(bool PlayerData::*flag) {
+  if (DatabaseManager* db = DatabaseManager::Instance; db && db->playerData) (*db->playerData).*flag = false;
 }
 
 }  // namespace bh::stage

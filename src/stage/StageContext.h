@@ -7,6 +7,7 @@
 namespace bh {
 
 class PlayerCondition;
+class PlayerData;
 class SoundManager;
 struct TemplateRef;
 
@@ -40,9 +41,9 @@ GameObject* SpawnEffect(World& world, const TemplateRef& effect, const Vec3& pos
 /// Creates `effect` on the player at local (0, 0.6, 0).
 GameObject* SpawnOnPlayer(World& world, const TemplateRef& effect, const Vec3& position, GameObject* player);
 /// The player record's stock of life-recovery items + 1, saved; false when no database takes it.
-bool AddRecoveryLifeItem(World& world);
+bool AddRecoveryLifeItem();
 /// Clears one of the record's "use this item" flags in memory.
-void ClearUseItemFlag(World& world, const char* field);
+void ClearUseItemFlag(bool PlayerData::*flag);
 
 }  // namespace stage
 }  // namespace bh

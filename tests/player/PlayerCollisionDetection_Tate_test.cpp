@@ -2,19 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "enemies/EnemyStatus.h"
 #include "platform/core/World.h"
 #include "platform/physics/Collider2D.h"
-#include "player/ComponentLink.h"
 #include "player/PlayerTestSupport.h"
 
 namespace bh::test {
 namespace {
-
-// Stands in for the enemy status of another subsystem when the program has none.
-struct TestEnemyStatus : Component {
-  float nowhp = 1;
-  static void Reflect(TypeBuilder<TestEnemyStatus>& b) { b.Field("nowhp", &TestEnemyStatus::nowhp); }
-};
 
 class ProbeTest : public SandboxTest {
  protected:
@@ -64,7 +58,6 @@ TEST_F(ProbeTest, TagTable) {
 }
 
 TEST_F(ProbeTest, DyingEnemyIsNoObstacleButStillCounts) {
-  if (!TypeRegistry::Get().Find("EnemyStatus")) TypeRegistry::Get().Add<TestEnemyStatus>("EnemyStatus");
   LoadSandbox();
   Hover();
   GameObject& enemy = world().CreateObject("Enemy");
@@ -75,9 +68,11 @@ TEST_F(ProbeTest, DyingEnemyIsNoObstacleButStillCounts) {
   auto& box = part.AddComponent<BoxCollider2D>();
   box.SetSize({0.1f, 0.1f});
   box.SetIsTrigger(true);
-  Component& status = enemy.AttachComponent(TypeRegistry::Get().Create("EnemyStatus"));
+  // Only its hit points matter here; switched off so it does not start the death itself.
+  auto& status = enemy.AddComponent<EnemyStatus>();
+  status.SetEnabled(false);
   for (float hp : {0.5f, 1.0f}) {
-    link::Set(&status, "nowhp", hp);
+    status.nowhp = hp;
     Step(1, DT);
     det().Check();
     EXPECT_EQ(det().leftDet, hp >= 1.0f) << hp;

@@ -4,8 +4,10 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
-#include "player/ComponentLink.h"
 #include "player/PlayerTestSupport.h"
+#include "stage/MissionManager.h"
+#include "stage/NumberStatusManager.h"
+#include "stage/ScoreManager.h"
 
 namespace bh::test {
 namespace {
@@ -45,29 +47,6 @@ TEST(PlayerConditionRanking, DecidesWhetherAClearPlaces) {
     EXPECT_EQ(PlayerCondition::ShouldStoreRanking(c.times, c.scores, c.clearTime, c.score, 20), c.store) << c.name;
 }
 
-// Stand-ins for the score clock and mission tracker of other subsystems, used only when
-// the program does not register the real ones.
-struct TestNumberStatus : Component {
-  float timer = 0, stageTime = 0, totalScore = 0;
-  static void Reflect(TypeBuilder<TestNumberStatus>& b) {
-    b.Field("timer", &TestNumberStatus::timer).Field("stageTime", &TestNumberStatus::stageTime).Field("totalScore", &TestNumberStatus::totalScore);
-  }
-};
-struct TestMissions : Component {
-  bool mission_1 = false, mission_2 = false, mission_3 = false;
-  static void Reflect(TypeBuilder<TestMissions>& b) {
-    b.Field("mission_1", &TestMissions::mission_1).Field("mission_2", &TestMissions::mission_2).Field("mission_3", &TestMissions::mission_3);
-  }
-};
-
-Component& AddByName(GameObject& g, const char* type) {
-  if (!TypeRegistry::Get().Find(type)) {
-    if (std::string_view(type) == "NumberStatusManager") TypeRegistry::Get().Add<TestNumberStatus>(type);
-    else TypeRegistry::Get().Add<TestMissions>(type);
-  }
-  return g.AttachComponent(TypeRegistry::Get().Create(type));
-}
-
 class PlayerConditionTest : public SandboxTest {
  protected:
   void SetUpStage(int chapter, int stage, bool easy = false) {
@@ -85,12 +64,18 @@ class PlayerConditionTest : public SandboxTest {
     world().LoadSceneNow("sandbox");
     Step(3, DT);
     GameObject& gm = *world().Find("GameManager");
-    Component& ns = AddByName(gm, "NumberStatusManager");
-    link::Set(&ns, "stageTime", 300.0f);
-    link::Set(&ns, "timer", 180.6f);
-    link::Set(&ns, "totalScore", 1234.0f);
-    Component& m = AddByName(gm, "MissionManager");
-    link::Set(&m, "mission_1", true);
+    // A clock started at 300 s with 180.6 s left; the score and missions are switched off
+    // so they keep the values set here instead of recounting the (empty) run.
+    auto clock = std::make_unique<NumberStatusManager>();
+    clock->timer = 300.0f;
+    gm.AttachComponent(std::move(clock));
+    gm.GetComponent<NumberStatusManager>()->timer = 180.6f;
+    auto& score = gm.AddComponent<ScoreManager>();
+    score.totalPoint = 1234;
+    score.SetEnabled(false);
+    auto& m = gm.AddComponent<MissionManager>();
+    m.mission_1 = true;
+    m.SetEnabled(false);
   }
   std::shared_ptr<RecordingStageRecords> records;
 };

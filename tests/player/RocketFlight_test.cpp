@@ -6,6 +6,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/core/World.h"
 #include "platform/physics/Rigidbody2D.h"
+#include "platform/render/LineRenderer.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Widgets.h"
 #include "player/KnobInput.h"
@@ -150,10 +151,18 @@ TEST_F(RocketFlightTest, AimLineStubTenUnitsAndBounce) {
   EXPECT_NEAR(line().positions[1].x, -3.6f, 1e-3f);  // pushed 0.2 past the wall
   EXPECT_NEAR(line().positions[2].x, 3.4f, 1e-3f);
   EXPECT_GT(line().arr.x, 0);
+  // What is drawn: the object's line renderer carries the same points, 0.2 wide.
+  LineRenderer* drawn = line().GetComponent<LineRenderer>();
+  ASSERT_TRUE(drawn);
+  EXPECT_TRUE(drawn->enabled());
+  EXPECT_EQ(drawn->positions, line().positions);
+  EXPECT_FLOAT_EQ(drawn->startWidth, 0.2f);
+  EXPECT_FLOAT_EQ(drawn->endWidth, 0.2f);
   Finger(TouchPhase::Moved, KX + 40, KY - 40);  // back to where the drag began: disarmed
   Release(40, -40);                               // an unarmed release cancels the aim
   EXPECT_FALSE(pc().isRocketReady);
   EXPECT_FALSE(pc().isRocket);
+  EXPECT_FALSE(drawn->enabled());
 
   // Ten units: straight up into the cancel block, which is not "Ground".
   const Vec3 block = world().Find("GameManager/Stage/RocketCancel")->transform().position();

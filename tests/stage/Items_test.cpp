@@ -1,3 +1,5 @@
+#include "online/DatabaseManager.h"
+#include "platform/services/SqliteJsonDatabase.h"
 #include "platform/ui/Widgets.h"
 #include "stage/ItemActBace.h"
 #include "stage/ItemAct_Barrier.h"
@@ -248,6 +250,40 @@ TEST_F(Items, ItemButtons) {
   EXPECT_EQ(pc->star, 15.0f);
   EXPECT_EQ(pc->invincible, 15.0f);
   EXPECT_EQ(starText.text, "x 0");
+}
+
+TEST_F(Items, BonusChestAndItemButtonsReachThePlayerRecord) {
+  Ready();
+  DatabaseManager& db = world().CreateObject("DatabaseManager").AddComponent<DatabaseManager>();
+  Step(2);
+  ASSERT_TRUE(db.isReady());
+  db.CreatePlayerData("p1", false);
+  Step(2);
+  ASSERT_TRUE(db.playerData);
+  db.playerData->useFullHealthItem = db.playerData->useStarItem = true;
+
+  MainStatusManager::Instance->chapter = 101;
+  MainStatusManager::Instance->stage = 2;
+  auto& chest = Item<ItemAct_BounusChest>("BonusChest");
+  pc->coin = 500;
+  Step();
+  Touch(chest);
+  Step(2);
+  EXPECT_EQ(db.playerData->recoveryLifeItemNum, 2);
+  auto stored = static_cast<SqliteJsonDatabase&>(*world().services().Get<IJsonDatabase>()).ReadNow({"Player", "p1", "recoveryLifeItemNum"});
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(stored->value, 2);
+
+  auto& items = gm->AddComponent<ItemManager>();
+  items.pc.Reset(pc);
+  items.fullBarrierNumber = items.starNumber = 1;
+  pc->health = 1;
+  items.FullBarrierItemActive();
+  EXPECT_FALSE(db.playerData->useFullHealthItem);
+  EXPECT_TRUE(db.playerData->useStarItem);
+  pc->star = 0.0f;
+  items.StarItemActive();
+  EXPECT_FALSE(db.playerData->useStarItem);
 }
 
 }  // namespace bh::test

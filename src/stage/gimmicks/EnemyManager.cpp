@@ -1,5 +1,6 @@
 #include "stage/gimmicks/EnemyManager.h"
 
+#include "bosses/BossAttackController.h"
 #include "enemies/EnemyAttack.h"
 #include "enemies/EnemyDestroy.h"
 #include "enemies/EnemyMove.h"
@@ -28,10 +29,12 @@ void SetAnimatorOn(Animator* a, bool on) {
   if (a) a->SetEnabled(on);
 }
 
-Component* FindInChildren(const GameObject& g, std::string_view type) {
+// Depth first through the descendants (not `g` itself), inactive ones included.
+template <class T>
+T* FindInChildren(const GameObject& g) {
   for (const auto& child : g.children()) {
-    if (Component* c = link::On(child.get(), type)) return c;
-    if (Component* c = FindInChildren(*child, type)) return c;
+    if (T* c = child->GetComponent<T>()) return c;
+    if (T* c = FindInChildren<T>(*child)) return c;
   }
   return nullptr;
 }
@@ -163,7 +166,7 @@ void EnemyManager::FreezeBoss(bool on) {
     rb->SetBodyType(on ? RigidbodyType2D::Kinematic : RigidbodyType2D::Dynamic);
     if (on) rb->SetVelocity({0, 0});
   }
-  if (Component* ctrl = FindInChildren(*boss, "BossAttackController")) ctrl->SetEnabled(!on);
+  if (auto* ctrl = FindInChildren<BossAttackController>(*boss)) ctrl->SetEnabled(!on);
   SetAnimatorOn(bossData.GetAnimator(), !on);
   if (Component* tp = link::On(boss, "LouisTeleport")) link::Set(tp, "m_teleportStop", on);
 }
