@@ -43,11 +43,12 @@ def main():
         target = "<= 2.0" if n == 200 else None
         if b is None:
             add(f"full frame / bare step, {n} patrolling enemies", None, "ratio", target, None,
-                "not measured: no patrolling enemy on this branch yet")
+                "not measured")
         else:
             add(f"full frame / bare step, {n} patrolling enemies", b["ratio"], "ratio", target,
                 b["ratio"] <= 2.0 if n == 200 else None,
-                f"frame {b['frame_us']:.1f} us, bare {b['bare_step_us']:.1f} us")
+                f"frame {b['frame_us']:.1f} us, bare {b['bare_step_us']:.1f} us, "
+                f"{b['walking']:.0f} of {n} walkers moved")
     for n in (50, 200, 800):
         b = find(runs, f"BM_FrameVsBareStep/{n}")
         if b:

@@ -1,18 +1,25 @@
 // The engine's physics against bare Box2D on the same bodies: a full frame of the game
 // loop (one fixed step, components, sync, write-back, contact tracking) against one bare
-// b2World::Step, and engine ray casts against bare b2World::RayCast. The counters
-// "ratio" give full / bare from the same run.
+// b2World::Step, for plain boxes and for a stage of patrolling act enemies, and engine ray
+// casts against bare b2World::RayCast. The counters "ratio" give full / bare from the same
+// run.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
 #include <chrono>
+#include <cmath>
+#include <stdexcept>
+#include <vector>
 
 #include "app/GameSetup.h"
+#include "enemies/acts/EnemyAct_Turn.h"
 #include "platform/core/Log.h"
+#include "platform/core/World.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/physics/PhysicsWorld2D.h"
 #include "platform/physics/Rigidbody2D.h"
+#include "player/PlayerCondition.h"
 
 namespace {
 
@@ -82,6 +89,146 @@ void BM_FrameVsBareStep(benchmark::State& state) {
   state.counters["ratio"] = engineSec / bareSec;
 }
 BENCHMARK(BM_FrameVsBareStep)->Arg(50)->Arg(200)->Arg(800)->Unit(benchmark::kMicrosecond);
+
+// A stage of walkers (content/templates/enemies/acts/walker.json, EnemyAct_Turn) patrolling
+// on rows of solid "Ground" ledges, two to a ledge heading opposite ways, under a
+// "GameManager" with its run state as in a real stage.
+constexpr int LEDGE_COLUMNS = 20;
+constexpr float LEDGE_WIDTH = 4.0f, LEDGE_HEIGHT = 0.4f, LEDGE_PITCH_X = 6.0f, LEDGE_PITCH_Y = 2.0f;
+
+Vec2 LedgeCentre(int i) {
+  return {static_cast<float>(i % LEDGE_COLUMNS) * LEDGE_PITCH_X, static_cast<float>(i / LEDGE_COLUMNS) * LEDGE_PITCH_Y};
+}
+
+std::unique_ptr<World> EnemyStage(int enemies) {
+  Log::SetEcho(false);
+  auto w = CreateGameWorld(WorldOptions{});
+  GameObject& gm = w->CreateObject("GameManager");
+  gm.AddComponent<PlayerCondition>();
+  GameObject& stage = w->CreateObject("Stage", &gm);
+  const TemplateRef walker = w->LoadTemplate("enemies/acts/walker");
+  for (int i = 0; i < (enemies + 1) / 2; ++i) {
+    const Vec2 c = LedgeCentre(i);
+    GameObject& ledge = w->CreateObject("ledge" + std::to_string(i), &stage);
+    ledge.SetTag("Ground");
+    ledge.SetLayer(7);
+    ledge.transform().SetPosition(Vec3(c, 0));
+    ledge.AddComponent<BoxCollider2D>().SetSize({LEDGE_WIDTH, LEDGE_HEIGHT});
+    for (int k = 0; k < 2 && 2 * i + k < enemies; ++k) {
+      const float x = c.x + (k == 0 ? -1.0f : 1.0f);
+      GameObject* e = w->Instantiate(walker, {x, c.y + LEDGE_HEIGHT / 2, 0}, {0, 0, 0}, &stage);
+      if (!e) throw std::runtime_error("the walker template did not instantiate");
+      if (k == 1) e->GetComponent<EnemyAct_Turn>()->RayVec *= -1.0f;
+    }
+  }
+  return w;
+}
+
+/// A bare Box2D world with a copy of every body and fixture of `src`, and the same settings.
+std::unique_ptr<b2World> CopyOf(b2World& src) {
+  auto w = std::make_unique<b2World>(src.GetGravity());
+  w->SetAllowSleeping(src.GetAllowSleeping());
+  w->SetWarmStarting(src.GetWarmStarting());
+  w->SetContinuousPhysics(src.GetContinuousPhysics());
+  w->SetSubStepping(src.GetSubStepping());
+  // Box2D lists bodies newest first; copy oldest first so the proxies come in the same order.
+  std::vector<b2Body*> bodies;
+  for (b2Body* b = src.GetBodyList(); b; b = b->GetNext()) bodies.push_back(b);
+  for (auto it = bodies.rbegin(); it != bodies.rend(); ++it) {
+    const b2Body& b = **it;
+    b2BodyDef d;
+    d.type = b.GetType();
+    d.position = b.GetPosition();
+    d.angle = b.GetAngle();
+    d.linearVelocity = b.GetLinearVelocity();
+    d.angularVelocity = b.GetAngularVelocity();
+    d.linearDamping = b.GetLinearDamping();
+    d.angularDamping = b.GetAngularDamping();
+    d.allowSleep = b.IsSleepingAllowed();
+    d.awake = b.IsAwake();
+    d.fixedRotation = b.IsFixedRotation();
+    d.bullet = b.IsBullet();
+    d.enabled = b.IsEnabled();
+    d.gravityScale = b.GetGravityScale();
+    b2Body* copy = w->CreateBody(&d);
+    std::vector<const b2Fixture*> fixtures;
+    for (const b2Fixture* f = b.GetFixtureList(); f; f = f->GetNext()) fixtures.push_back(f);
+    for (auto ft = fixtures.rbegin(); ft != fixtures.rend(); ++ft) {
+      const b2Fixture& f = **ft;
+      b2FixtureDef fd;
+      fd.shape = f.GetShape();
+      fd.density = f.GetDensity();
+      fd.friction = f.GetFriction();
+      fd.restitution = f.GetRestitution();
+      fd.isSensor = f.IsSensor();
+      fd.filter = f.GetFilterData();
+      copy->CreateFixture(&fd);
+    }
+    b2MassData md;
+    b.GetMassData(&md);
+    copy->SetMassData(&md);
+  }
+  return w;
+}
+
+// The game frame with patrolling enemies against a bare step of the same bodies. The game
+// moves its kinematic walkers by their transforms; the bare world moves the same bodies by
+// velocity at the walkers' patrol speed, reversing at their ledge's ends, so its broad phase
+// sees the same motion. The frame time is the fixed step, so each frame is one physics step
+// on both sides (checked).
+void BM_EnemyFrameVsBare(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  auto engine = EnemyStage(n);
+  engine->Step(TimeState::FIXED_DELTA);  // Awake, Start and the first sync: every body exists
+  auto bare = CopyOf(engine->GetSubsystem<PhysicsWorld2D>()->box2d());
+  struct Patrol {
+    b2Body* body;
+    float left, right;
+  };
+  std::vector<Patrol> patrols;
+  int enemyBodies = 0;
+  for (b2Body* b = bare->GetBodyList(); b; b = b->GetNext()) {
+    if (b->GetType() != b2_kinematicBody) continue;
+    ++enemyBodies;
+    const float x = b->GetPosition().x;
+    const float centre = std::round(x / LEDGE_PITCH_X) * LEDGE_PITCH_X;
+    const float reach = LEDGE_WIDTH / 2 - 0.42f;  // where the walker's floor probe leaves the ledge
+    const float speed = 0.3f * 3.0f * (x < centre ? 1.0f : -1.0f);
+    b->SetLinearVelocity({speed, 0});
+    patrols.push_back({b, centre - reach, centre + reach});
+  }
+  if (enemyBodies != n) throw std::runtime_error("the bare world lost enemy bodies");
+  std::vector<std::pair<EnemyAct_Turn*, float>> startX;
+  for (auto* act : engine->FindObjectsOfType<EnemyAct_Turn>()) startX.emplace_back(act, act->transform().position().x);
+  const double fixedBefore = engine->time().fixedTime;
+  double engineSec = 0, bareSec = 0;
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    engine->Step(TimeState::FIXED_DELTA);
+    auto t1 = Clock::now();
+    for (Patrol& p : patrols) {
+      const b2Vec2 v = p.body->GetLinearVelocity();
+      const float x = p.body->GetPosition().x;
+      if ((v.x > 0 && x > p.right) || (v.x < 0 && x < p.left)) p.body->SetLinearVelocity({-v.x, v.y});
+    }
+    bare->Step(TimeState::FIXED_DELTA, PhysicsWorld2D::VELOCITY_ITERATIONS, PhysicsWorld2D::POSITION_ITERATIONS);
+    auto t2 = Clock::now();
+    engineSec += std::chrono::duration<double>(t1 - t0).count();
+    bareSec += std::chrono::duration<double>(t2 - t1).count();
+  }
+  const double it = static_cast<double>(state.iterations());
+  const double steps = std::round((engine->time().fixedTime - fixedBefore) / TimeState::FIXED_DELTA);
+  if (steps != it) throw std::runtime_error("the game did not take one physics step a frame");
+  // Walkers that stopped patrolling would make the frame cheaper than the game's.
+  int walking = 0;
+  for (auto& [act, x] : startX)
+    if (act->isActiveAndEnabled() && act->transform().position().x != x) ++walking;
+  state.counters["frame_us"] = engineSec / it * 1e6;
+  state.counters["bare_step_us"] = bareSec / it * 1e6;
+  state.counters["ratio"] = engineSec / bareSec;
+  state.counters["walking"] = walking;
+}
+BENCHMARK(BM_EnemyFrameVsBare)->Arg(50)->Arg(200)->Arg(800)->Unit(benchmark::kMicrosecond);
 
 class FirstHit : public b2RayCastCallback {
  public:

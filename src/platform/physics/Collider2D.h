@@ -25,6 +25,8 @@ struct Bounds {
   }
 };
 
+class BoxCollider2D;
+
 class Collider2D : public Component {
  public:
   [[nodiscard]] bool isTrigger() const noexcept { return isTrigger_; }
@@ -54,6 +56,7 @@ class Collider2D : public Component {
   friend class PhysicsWorld2D;
   // Physics-world bookkeeping; id 0 = not in the physics world.
   std::uint64_t physicsId_ = 0;
+  BoxCollider2D* box_ = nullptr;  // this collider as a box (cast once; every sync needs it)
   b2Fixture* fixture_ = nullptr;
   b2Body* ownBody_ = nullptr;         // static body of a collider that belongs to no Rigidbody2D
   Rigidbody2D* attached_ = nullptr;   // body the fixture sits on, as of the last sync

@@ -206,6 +206,7 @@ void PhysicsWorld2D::RemoveBody(Rigidbody2D& rb) {
 void PhysicsWorld2D::AddCollider(Collider2D& c) {
   if (c.physicsId_) return;
   c.physicsId_ = ++nextId_;
+  c.box_ = dynamic_cast<BoxCollider2D*>(&c);
   c.stamp_ = 0;
   c.layer_ = -1;
   c.shapeDirty_ = true;
@@ -311,7 +312,7 @@ void PhysicsWorld2D::SyncTransforms(bool force) {
 }
 
 void PhysicsWorld2D::SyncCollider(Collider2D& c) {
-  auto* box = dynamic_cast<BoxCollider2D*>(&c);
+  BoxCollider2D* box = c.box_;
   if (!box) return;
   const std::uint64_t stamp = c.transform().LatestChangeStamp();
   const bool moved = stamp != c.stamp_;
