@@ -29,7 +29,9 @@ void GameObject::SetLayer(int l) {
     Log::Warning("layer " + std::to_string(l) + " of \"" + name_ + "\" is outside 0..31; kept " + std::to_string(layer_));
     return;
   }
+  if (l == layer_) return;
   layer_ = l;
+  if (world_) world_->NoteMoved(*this);  // physics refilters it at the next sync
 }
 
 bool GameObject::activeInHierarchy() const noexcept {

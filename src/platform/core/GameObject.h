@@ -91,6 +91,7 @@ class GameObject : public Object {
   std::vector<std::unique_ptr<Component>> components_;
   mutable std::string pathCache_;
   mutable std::uint64_t pathGeneration_ = 0;
+  std::uint64_t movedMark_ = 0;  // the world's moved-list generation this object is noted in
 };
 
 template <class T>

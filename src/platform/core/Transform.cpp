@@ -4,6 +4,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/World.h"
 
 namespace bh {
 
@@ -14,7 +15,10 @@ std::uint64_t NextStamp() {
 }
 }  // namespace
 
-void Transform::Touch() { changeStamp_ = NextStamp(); }
+void Transform::Touch() {
+  changeStamp_ = NextStamp();
+  if (owner_->world_) owner_->world_->NoteMoved(*owner_);
+}
 
 void Transform::SetLocalPosition(const Vec3& p) {
   localPosition_ = p;

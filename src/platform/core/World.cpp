@@ -24,12 +24,39 @@ void Guarded(Component* c, const char* hook, Fn&& fn) {
                                         "\": " + e.what());
   }
 }
+// Shared by every world, so a mark left on an object by another world never matches.
+std::uint64_t NextMovedGeneration() {
+  static std::uint64_t counter = 0;
+  return ++counter;
+}
 }  // namespace
 
 World::World(WorldOptions options)
     : options_(std::move(options)), content_(options_.contentRoot), random_(options_.seed) {
+  movedGeneration_ = NextMovedGeneration();
   previous_ = g_current;
   g_current = this;
+}
+
+void World::NoteMoved(GameObject& obj) {
+  if (obj.movedMark_ == movedGeneration_) return;
+  obj.movedMark_ = movedGeneration_;
+  if (movedOverflow_) return;
+  if (moved_.size() >= MAX_MOVED_NOTES) {
+    movedOverflow_ = true;
+    moved_.clear();
+    return;
+  }
+  moved_.emplace_back(&obj);
+}
+
+bool World::TakeMoved(std::vector<Ref<GameObject>>& out) {
+  const bool complete = !movedOverflow_;
+  out.swap(moved_);
+  moved_.clear();
+  movedOverflow_ = false;
+  movedGeneration_ = NextMovedGeneration();
+  return complete;
 }
 
 World::~World() {

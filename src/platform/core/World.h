@@ -123,6 +123,13 @@ class World {
 
   // Engine internals used by objects and components.
   void OnHierarchyChanged() noexcept { orderDirty_ = true; }
+  /// Notes an object whose transform or layer changed, so that physics can sync only the
+  /// moved subtrees before a query instead of walking every body.
+  void NoteMoved(GameObject& obj);
+  /// Moves the noted objects into `out` (in the order first noted) and starts a new list.
+  /// False when the list grew past MAX_MOVED_NOTES and was dropped: sync everything.
+  bool TakeMoved(std::vector<Ref<GameObject>>& out);
+  static constexpr std::size_t MAX_MOVED_NOTES = 4096;
   void AddSequence(Component& owner, Sequence&& s);
   void StopSequences(const Component& owner);
   void StopSequencesOfInactive();
@@ -194,6 +201,9 @@ class World {
   std::map<std::type_index, Subsystem*> subsystemIndex_;
   std::vector<Component*> order_;
   bool orderDirty_ = true;
+  std::vector<Ref<GameObject>> moved_;
+  std::uint64_t movedGeneration_ = 0;
+  bool movedOverflow_ = false;
   std::uint64_t orderGeneration_ = 0;
   struct TypedCache {
     std::uint64_t generation = ~0ull;

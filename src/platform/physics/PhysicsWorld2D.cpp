@@ -295,20 +295,58 @@ void PhysicsWorld2D::SyncTransforms(bool force) {
   const bool untouched = probe == lastProbe_ + 1;
   lastProbe_ = probe;
   if (!force && untouched && !dirty_ && !attachDirty_) return;
-  dirty_ = false;
-  for (auto& [id, rb] : bodies_) {
-    const Transform& t = rb->transform();
-    const std::uint64_t s = t.LatestChangeStamp();
-    if (s == rb->stamp_) continue;
-    rb->stamp_ = s;
-    const float angle = PlanarAngle(t);
-    rb->body_->SetTransform(B(ToVec2(t.position())), angle);
-    rb->body_->SetAwake(true);
-    rb->writtenAngle_ = angle;
-    boundsDirty_ = true;
+  const bool complete = world_.TakeMoved(moved_);
+  // Between full syncs every collider has its fixture and no pending flags, so the full walk
+  // would only act on bodies and colliders under moved objects: visit just those.
+  if (!force && !dirty_ && !attachDirty_ && complete) {
+    SyncMoved();
+    return;
   }
+  moved_.clear();
+  dirty_ = false;
+  for (auto& [id, rb] : bodies_) SyncBody(*rb);
   for (auto& [id, c] : colliders_) SyncCollider(*c);
   attachDirty_ = false;
+}
+
+void PhysicsWorld2D::SyncBody(Rigidbody2D& rb) {
+  const Transform& t = rb.transform();
+  const std::uint64_t s = t.LatestChangeStamp();
+  if (s == rb.stamp_) return;
+  rb.stamp_ = s;
+  const float angle = PlanarAngle(t);
+  rb.body_->SetTransform(B(ToVec2(t.position())), angle);
+  rb.body_->SetAwake(true);
+  rb.writtenAngle_ = angle;
+  boundsDirty_ = true;
+}
+
+void PhysicsWorld2D::CollectMoved(const GameObject& g, std::vector<Rigidbody2D*>& bodies,
+                                  std::vector<Collider2D*>& colliders) {
+  for (auto& comp : g.components()) {
+    if (auto* rb = dynamic_cast<Rigidbody2D*>(comp.get())) {
+      if (rb->physicsId_) bodies.push_back(rb);
+    } else if (auto* c = dynamic_cast<Collider2D*>(comp.get())) {
+      if (c->physicsId_ && c->box_) colliders.push_back(c);
+    }
+  }
+  for (auto& child : g.children()) CollectMoved(*child, bodies, colliders);
+}
+
+void PhysicsWorld2D::SyncMoved() {
+  std::vector<Rigidbody2D*> bodies;
+  std::vector<Collider2D*> colliders;
+  for (auto& r : moved_)
+    if (const GameObject* g = r.get()) CollectMoved(*g, bodies, colliders);
+  moved_.clear();
+  // The full walk's order: bodies, then colliders, each by physics id.
+  auto byId = [](const auto* a, const auto* b) { return a->physicsId_ < b->physicsId_; };
+  std::sort(bodies.begin(), bodies.end(), byId);
+  bodies.erase(std::unique(bodies.begin(), bodies.end()), bodies.end());
+  std::sort(colliders.begin(), colliders.end(), byId);
+  colliders.erase(std::unique(colliders.begin(), colliders.end()), colliders.end());
+  for (Rigidbody2D* rb : bodies) SyncBody(*rb);
+  for (Collider2D* c : colliders) SyncCollider(*c);
 }
 
 void PhysicsWorld2D::SyncCollider(Collider2D& c) {

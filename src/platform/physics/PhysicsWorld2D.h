@@ -87,7 +87,10 @@ class PhysicsWorld2D : public Subsystem {
   };
   class Filter;
 
+  void SyncBody(Rigidbody2D& rb);
   void SyncCollider(Collider2D& c);
+  void SyncMoved();
+  void CollectMoved(const GameObject& g, std::vector<Rigidbody2D*>& bodies, std::vector<Collider2D*>& colliders);
   void DetachFixture(Collider2D& c);
   void CollectPairs(std::map<PairKey, Pair>& out);
   void EndPairsOf(Collider2D& c);
@@ -115,6 +118,7 @@ class PhysicsWorld2D : public Subsystem {
   // reads it, and an unchanged counter means no transform moved since the last sync.
   GameObject stampProbe_{"physics-stamp-probe"};
   std::uint64_t lastProbe_ = 0;
+  std::vector<Ref<GameObject>> moved_;  // reused buffer for the world's moved list
   b2AABB bounds_{};
 };
 
