@@ -1,5 +1,6 @@
 #include "platform/core/Transform.h"
 
+#include <algorithm>
 #include <atomic>
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -13,10 +14,15 @@ std::uint64_t NextStamp() {
   static std::uint64_t counter = 0;
   return ++counter;
 }
+std::uint64_t NextPoseStamp() {
+  static std::uint64_t counter = 0;
+  return ++counter;
+}
 }  // namespace
 
 void Transform::Touch() {
   changeStamp_ = NextStamp();
+  poseStamp_ = NextPoseStamp();
   if (owner_->world_) owner_->world_->NoteMoved(*owner_);
 }
 
@@ -40,9 +46,14 @@ void Transform::SetLocalScale(const Vec3& s) {
 }
 
 glm::mat4 Transform::localToWorldMatrix() const {
+  std::uint64_t key = poseStamp_;
+  for (const GameObject* p = owner_->parent(); p; p = p->parent()) key = std::max(key, p->transform().poseStamp_);
+  if (key == worldKey_) return world_;
   glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
                 glm::scale(glm::mat4(1.0f), localScale_);
-  if (const GameObject* p = owner_->parent()) return p->transform().localToWorldMatrix() * m;
+  if (const GameObject* p = owner_->parent()) m = p->transform().localToWorldMatrix() * m;
+  world_ = m;
+  worldKey_ = key;
   return m;
 }
 
@@ -128,6 +139,7 @@ void Transform::SetWorldPoseSilently(const Vec3& pos, const Quat& q) {
     localRotation_ = glm::normalize(q);
   }
   localEuler_ = EulerFromQuat(localRotation_);
+  poseStamp_ = NextPoseStamp();
 }
 
 }  // namespace bh

@@ -68,6 +68,11 @@ class Transform {
   Quat localRotation_{1, 0, 0, 0};
   Vec3 localScale_{1, 1, 1};
   std::uint64_t changeStamp_ = 0;
+  // Every pose change (silent ones included) draws a pose stamp; the cached world matrix is
+  // valid while the largest pose stamp up the chain is the one it was built at.
+  std::uint64_t poseStamp_ = 0;
+  mutable std::uint64_t worldKey_ = ~0ull;
+  mutable glm::mat4 world_{1.0f};
 };
 
 }  // namespace bh

@@ -416,4 +416,24 @@ TEST(LayerPlan, MalformedPlansAreContentErrors) {
   EXPECT_EQ(ok.LayerToName(1), "B");
 }
 
+TEST_F(Physics, QueriesBetweenStepsSeeMovesUnderMovedParents) {
+  GameObject& holder = world().CreateObject("Holder");
+  Box("Wall", {2, 0}, Body::None, false, {1, 1}, &holder);
+  Box("Mover", {0, 3}, Body::Kinematic, false, {1, 1}, &holder);
+  FixedSteps(1);
+  ASSERT_EQ(Physics2D::Raycast({0, 0}, {1, 0}).gameObject()->name(), "Wall");
+
+  holder.transform().SetPosition(Vec3(0, 10, 0));  // children move with it, nothing steps
+  EXPECT_FALSE(Physics2D::Raycast({0, 0}, {1, 0}));
+  EXPECT_EQ(Physics2D::Raycast({-5, 13}, {1, 0}).gameObject()->name(), "Mover");
+  EXPECT_EQ(Physics2D::Raycast({0, 10}, {1, 0}).gameObject()->name(), "Wall");
+
+  // More moved objects than the moved list keeps: the sync falls back to the full walk.
+  for (std::size_t i = 0; i <= World::MAX_MOVED_NOTES; ++i)
+    world().CreateObject("Filler").transform().SetPosition(Vec3(0, -50, 0));
+  holder.transform().SetPosition(Vec3(0, 0, 0));
+  EXPECT_EQ(Physics2D::Raycast({0, 0}, {1, 0}).gameObject()->name(), "Wall");
+  EXPECT_FALSE(Physics2D::Raycast({0, 10}, {1, 0}));
+}
+
 }  // namespace bh::test
