@@ -51,13 +51,7 @@ void RocketButton::Start() {
 }
 
 void RocketButton::Measure() {
-  knob::CanvasMeasure m = knob::Measure(canvas_.get(), world());
-  screenX_ = m.screenX;
-  screenY_ = m.screenY;
-  screenPosX_ = m.screenPosX;
-  screenPosY_ = m.screenPosY;
-  rateX_ = m.rateX;
-  rateY_ = m.rateY;
+  m_ = knob::Measure(canvas_.get(), world());
 }
 
 Vec2 RocketButton::knob() const { return rect_ ? rect_->anchoredPosition : originPos_; }
@@ -82,7 +76,7 @@ void RocketButton::Drag() {
   for (const Touch& t : world().input().touches()) {
     if (t.fingerId != fingerId_) continue;
     if (t.phase == TouchPhase::Began || t.phase == TouchPhase::Moved || t.phase == TouchPhase::Stationary) {
-      const Vec2 finger{t.position.x * rateX_ - screenX_ * 0.5f, t.position.y * rateY_};
+      const Vec2 finger{t.position.x * m_.rateX - m_.screenX * 0.5f, t.position.y * m_.rateY};
       if (!isFirst_) {
         firstPos_ = finger - originPos_;
         isFirst_ = true;
@@ -187,8 +181,8 @@ void RocketButton::DumpExtra(nlohmann::json& out) const {
   out["originPos"] = DumpValue(originPos_);
   out["isFirst"] = isFirst_;
   out["firstPos"] = DumpValue(firstPos_);
-  out["rateX"] = FloatJson(rateX_);
-  out["rateY"] = FloatJson(rateY_);
+  out["rateX"] = FloatJson(m_.rateX);
+  out["rateY"] = FloatJson(m_.rateY);
   out["rocketAble"] = rocketAble_;
   out["pointer"] = pointer_;
   out["_fingerId"] = fingerId_;

@@ -5,6 +5,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Reflection.h"
 #include "platform/ui/PointerEvents.h"
+#include "player/KnobInput.h"
 
 namespace bh {
 
@@ -62,7 +63,7 @@ class RocketButton : public Component {
   Vec2 originPos_{0, 0};
   bool isFirst_ = false;
   Vec2 firstPos_{0, 0};
-  float screenX_ = 0, screenY_ = 0, screenPosX_ = 0, screenPosY_ = 0, rateX_ = 1, rateY_ = 1;
+  knob::CanvasMeasure m_;  ///< canvas and screen sizes, measured at start
   bool rocketAble_ = false;
   bool pointer_ = false;
   int fingerId_ = -1;

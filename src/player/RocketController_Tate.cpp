@@ -27,14 +27,8 @@ void RocketController_Tate::Awake() {
 }
 
 void RocketController_Tate::Start() {
-  knob::CanvasMeasure m = knob::Measure(canvas_.get(), world());
-  screenX_ = m.screenX;
-  screenY_ = m.screenY;
-  screenPosX_ = m.screenPosX;
-  screenPosY_ = m.screenPosY;
-  rateX_ = m.rateX;
-  rateY_ = m.rateY;
-  if (rect_) originPos_ = rect_->anchoredPosition + Vec2{screenX_ * 0.5f, 0.0f};
+  m_ = knob::Measure(canvas_.get(), world());
+  if (rect_) originPos_ = rect_->anchoredPosition + Vec2{m_.screenX * 0.5f, 0.0f};
   if (GameObject* p = world().Find("player_Tate")) {
     tate_.Reset(p->GetComponent<TateMain>());
     rocket_.Reset(p->GetComponent<RocketAction_Tate>());
@@ -45,7 +39,7 @@ void RocketController_Tate::Start() {
 
 // The knob in the same frame as the rest position: anchored position plus half the canvas width.
 Vec2 RocketController_Tate::knobCentred() const {
-  return (rect_ ? rect_->anchoredPosition : Vec2{0, 0}) + Vec2{screenX_ * 0.5f, 0.0f};
+  return (rect_ ? rect_->anchoredPosition : Vec2{0, 0}) + Vec2{m_.screenX * 0.5f, 0.0f};
 }
 
 void RocketController_Tate::OnPointerDownDelegate(const PointerEventData& e) {
@@ -68,7 +62,7 @@ void RocketController_Tate::Drag() {
   for (const Touch& t : world().input().touches()) {
     if (t.fingerId != fingerId_) continue;
     if (t.phase == TouchPhase::Began || t.phase == TouchPhase::Moved || t.phase == TouchPhase::Stationary)
-      rect_->anchoredPosition = {t.position.x * rateX_ - screenX_ * 0.5f, t.position.y * rateY_};
+      rect_->anchoredPosition = {t.position.x * m_.rateX - m_.screenX * 0.5f, t.position.y * m_.rateY};
     else if (t.phase == TouchPhase::Ended) fingerId_ = -1;
   }
 }
@@ -81,7 +75,7 @@ void RocketController_Tate::Click() {
     else if (pc->isSticking) t->DodgeEnter();
     else if (pc->isRocket && rocket_) rocket_->RocketCancelRequest();
   }
-  if (rect_) rect_->anchoredPosition = originPos_ - Vec2{screenX_ * 0.5f, 0.0f};
+  if (rect_) rect_->anchoredPosition = originPos_ - Vec2{m_.screenX * 0.5f, 0.0f};
   pointer_ = false;
 }
 
@@ -95,8 +89,8 @@ void RocketController_Tate::DumpExtra(nlohmann::json& out) const {
   out["originPos"] = DumpValue(originPos_);
   out["pointer"] = pointer_;
   out["_fingerId"] = fingerId_;
-  out["rateX"] = FloatJson(rateX_);
-  out["rateY"] = FloatJson(rateY_);
+  out["rateX"] = FloatJson(m_.rateX);
+  out["rateY"] = FloatJson(m_.rateY);
 }
 
 void RocketController_Tate::Reflect(TypeBuilder<RocketController_Tate>& b) {

@@ -4,6 +4,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Reflection.h"
 #include "platform/ui/PointerEvents.h"
+#include "player/KnobInput.h"
 
 namespace bh {
 
@@ -36,7 +37,7 @@ class RocketController_Tate : public Component {
   [[nodiscard]] Vec2 knobCentred() const;
 
   Vec2 originPos_{0, 0};
-  float screenX_ = 0, screenY_ = 0, screenPosX_ = 0, screenPosY_ = 0, rateX_ = 1, rateY_ = 1;
+  knob::CanvasMeasure m_;  ///< canvas and screen sizes, measured at start
   bool pointer_ = false;
   int fingerId_ = -1;
   Ref<RectTransform> rect_;

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "app/Snapshot.h"
+#include "common/OffscreenView.h"
 #include "common/SdlPictures.h"
 #include "common/TestWorld.h"
 #include "platform/core/GameObject.h"
@@ -77,17 +78,9 @@ class SandboxScreenshot : public test::WorldTest, public ::testing::WithParamInt
     if (!world().Find(PLAYER) || !Knob()) {
       GTEST_SKIP() << GetParam().scene << " has no player and knob in this build";
     }
-    WindowOptions wo;
-    wo.width = W;
-    wo.height = H;
-    wo.offscreen = true;
-    window_ = std::make_unique<SdlWindow>(wo);
-    backend_ = std::make_unique<SdlRenderBackend>(*window_, &world());
+    view_ = std::make_unique<test::OffscreenView>(W, H, world());
   }
-  void TearDown() override {
-    backend_.reset();
-    window_.reset();
-  }
+  void TearDown() override { view_.reset(); }
   void Frames(int n, std::vector<Touch> touches = {}) {
     for (int i = 0; i < n; ++i) {
       world().input().SetFrameTouches(touches);
@@ -130,8 +123,7 @@ class SandboxScreenshot : public test::WorldTest, public ::testing::WithParamInt
     const float sy = H * 0.5f - (sprite->bounds.center.y - cam.position.y) * ppu;
 
     const std::string file = (data_.path() / name).string();
-    backend_->RequestScreenshot(file);
-    backend_->Present(list);
+    view_->Shot(file, list);
     test::Picture pic(file);
     if (!pic.ok()) {
       ADD_FAILURE() << "no picture " << file;
@@ -175,8 +167,7 @@ class SandboxScreenshot : public test::WorldTest, public ::testing::WithParamInt
     return false;
   }
 
-  std::unique_ptr<SdlWindow> window_;
-  std::unique_ptr<SdlRenderBackend> backend_;
+  std::unique_ptr<test::OffscreenView> view_;
 };
 
 TEST_P(SandboxScreenshot, PlayerIsDrawnWhereTheRunStateSaysAndTheStageFreezesWhileAiming) {

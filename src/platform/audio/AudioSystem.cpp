@@ -12,22 +12,22 @@ namespace bh {
 namespace {
 // Reads the header and data size of a WAV file through SDL (no audio device needed).
 bool MeasureWav(const std::string& file, AudioClipInfo& info, std::string& error) {
-  SDL_AudioSpec spec;
+  SDL_AudioSpec wav;
   Uint8* buf = nullptr;
   Uint32 len = 0;
-  if (!SDL_LoadWAV_RW(SDL_RWFromFile(file.c_str(), "rb"), 1, &spec, &buf, &len)) {
+  if (!SDL_LoadWAV_RW(SDL_RWFromFile(file.c_str(), "rb"), 1, &wav, &buf, &len)) {
     error = SDL_GetError();
     return false;
   }
   SDL_FreeWAV(buf);
-  const int bytesPerFrame = (SDL_AUDIO_BITSIZE(spec.format) / 8) * spec.channels;
-  if (bytesPerFrame <= 0 || spec.freq <= 0) {
+  const int bytesPerFrame = (SDL_AUDIO_BITSIZE(wav.format) / 8) * wav.channels;
+  if (bytesPerFrame <= 0 || wav.freq <= 0) {
     error = "no samples";
     return false;
   }
-  info.sampleRate = spec.freq;
-  info.channels = spec.channels;
-  info.length = static_cast<float>(static_cast<double>(len / static_cast<Uint32>(bytesPerFrame)) / spec.freq);
+  info.sampleRate = wav.freq;
+  info.channels = wav.channels;
+  info.length = static_cast<float>(static_cast<double>(len / static_cast<Uint32>(bytesPerFrame)) / wav.freq);
   return true;
 }
 }  // namespace

@@ -8,6 +8,7 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/sdl/SdlTextureCache.h"
 #include "platform/sdl/SdlWindow.h"
+#include "common/OffscreenView.h"
 #include "common/SdlPictures.h"
 
 namespace bh {
@@ -25,29 +26,18 @@ class SdlRenderTest : public test::WorldTest {
     MakeWorld();
     world().SetScreenSize(W, H);
     world().LoadSceneNow("frontend_view");
-    WindowOptions wo;
-    wo.width = W;
-    wo.height = H;
-    wo.offscreen = true;
-    window_ = std::make_unique<SdlWindow>(wo);
-    backend_ = std::make_unique<SdlRenderBackend>(*window_, &world());
+    view_ = std::make_unique<test::OffscreenView>(W, H, world());
   }
-  void TearDown() override {
-    backend_.reset();
-    window_.reset();
-  }
+  void TearDown() override { view_.reset(); }
   std::string Shot(const std::string& name) {
     std::string file = (data_.path() / name).string();
-    backend_->RequestScreenshot(file);
-    backend_->Present(world().GetSubsystem<RenderSystem>()->BuildDrawList(world()));
-    EXPECT_TRUE(backend_->lastScreenshotOk());
+    EXPECT_TRUE(view_->Shot(file, world().GetSubsystem<RenderSystem>()->BuildDrawList(world())));
     return file;
   }
   static float ToX(float wx) { return wx * PPU + W * 0.5f; }
   static float ToY(float wy) { return H * 0.5f - wy * PPU; }
 
-  std::unique_ptr<SdlWindow> window_;
-  std::unique_ptr<SdlRenderBackend> backend_;
+  std::unique_ptr<test::OffscreenView> view_;
 };
 
 bool PlayerBlue(test::Rgba c) { return test::Near(c, 0x39, 0xc4, 0xff); }
