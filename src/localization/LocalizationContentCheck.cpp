@@ -3,7 +3,6 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <regex>
@@ -12,6 +11,7 @@
 #include "localization/LocalizationData.h"
 #include "localization/TextKeys.h"
 #include "platform/core/ContentError.h"
+#include "platform/core/JsonFile.h"
 #include "platform/services/FileSystem.h"
 #include "platform/services/TextLocalization.h"
 
@@ -101,11 +101,12 @@ void CheckTable(const fs::path& root, Table& t, std::vector<std::string>& proble
   }
   for (const std::string& p : FindDuplicateMembers(text))
     problems.push_back(t.file + ": " + p + ": this member occurs twice in its object (only one of them would be read)");
-  if (!json::accept(text)) return;  // the syntax error is reported with the file's parse
   LocalizationData data;
   try {
     data = LocalizationData::Parse(text, t.file);
   } catch (const ContentError& e) {
+    // A syntax error is reported with the file's own parse; what is not a table, here.
+    if (!json::accept(text)) return;
     problems.push_back(e.what());
     return;
   }
@@ -214,8 +215,8 @@ std::vector<std::string> CheckLocalizationContent(const fs::path& root) {
     for (const fs::path& f : JsonFiles(root / folder)) {
       json doc;
       try {
-        doc = json::parse(std::ifstream(f));
-      } catch (const json::exception&) {
+        doc = ReadJsonFile(f);
+      } catch (const ContentError&) {
         continue;  // reported with the file's own check
       }
       const std::string rel = fs::relative(f, root).generic_string();

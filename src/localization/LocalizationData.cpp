@@ -3,16 +3,12 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/ContentError.h"
+#include "platform/core/JsonFile.h"
 
 namespace bh {
 
 LocalizationData LocalizationData::Parse(std::string_view text, const std::string& file) {
-  nlohmann::json doc;
-  try {
-    doc = nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& e) {
-    throw ContentError(file, "byte " + std::to_string(e.byte), "not valid JSON");
-  }
+  const nlohmann::json doc = ParseJsonText(std::string(text), file);
   if (!doc.is_object() || !doc.contains("items") || !doc["items"].is_array())
     throw ContentError(file, "/items", "expected a list of items");
   LocalizationData out;
