@@ -5,6 +5,7 @@
 
 #include "app/GameSetup.h"
 #include "platform/core/ContentError.h"
+#include "platform/core/JsonFile.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 
@@ -42,7 +43,7 @@ std::vector<std::string> ValidateContent(const fs::path& root) {
         name = name.substr(0, name.size() - 5);
         world->CheckTemplate(name);
       } else {
-        nlohmann::json doc = ContentStore::LoadJson(f);
+        nlohmann::json doc = ReadJsonFile(f);
         if (auto it = Checks().find(folder); it != Checks().end()) it->second(*world, f, doc);
       }
     } catch (const ContentError& e) {

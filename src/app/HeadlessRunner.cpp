@@ -1,5 +1,6 @@
 #include "app/HeadlessRunner.h"
 
+#include <cmath>
 #include <cstdio>
 #include <iostream>
 
@@ -9,6 +10,7 @@
 #include "app/Replay.h"
 #include "app/Snapshot.h"
 #include "platform/core/ContentError.h"
+#include "platform/core/JsonFile.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/render/RenderSystem.h"
@@ -49,9 +51,9 @@ RunOptions ParseRunOptions(const CommandLine& cl) {
     try {
       std::size_t used = 0;
       o.dt = std::stof(*v, &used);
-      if (used != v->size() || !(o.dt > 0.0f)) throw 0;
+      if (used != v->size() || !std::isfinite(o.dt) || !(o.dt > 0.0f)) throw 0;
     } catch (...) {
-      throw UsageError{"--dt expects seconds > 0, got \"" + *v + "\""};
+      throw UsageError{"--dt expects a finite number of seconds > 0, got \"" + *v + "\""};
     }
   }
   if (auto v = cl.Value("--seed")) o.seed = static_cast<std::uint64_t>(ParseInt("--seed", *v, 0));
@@ -62,7 +64,12 @@ RunOptions ParseRunOptions(const CommandLine& cl) {
     o.screenHeight = static_cast<int>(ParseInt("--screen", v->substr(x + 1), 1));
   }
   if (auto v = cl.Value("--input")) o.inputFile = *v;
-  if (auto v = cl.Value("--record")) o.recordFile = *v;
+  if (auto v = cl.Value("--record")) {
+    o.recordFile = *v;
+    // A recording names its scene in JSON text, which holds only UTF-8.
+    if (!IsUtf8(o.scene))
+      throw UsageError{"--record: the scene \"" + PathText(o.scene) + "\" is not UTF-8 text, so a recording cannot name it"};
+  }
   if (auto v = cl.Value("--dump")) o.dumpFile = *v;
   if (auto v = cl.Value("--data-dir")) o.dataDir = *v;
   else o.dataDir = DefaultDataDir();

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/core/ContentError.h"
+#include "platform/core/JsonFile.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
@@ -29,7 +30,7 @@ const MaterialLibrary& RenderSystem::materials(World& world) {
   const auto file = world.content().FindResource(SETTINGS_PATH);
   if (file.empty()) return *materials_;
   try {
-    materials_ = MaterialLibrary::Parse(ContentStore::LoadJson(file), world.content().Relative(file));
+    materials_ = MaterialLibrary::Parse(ReadJsonFile(file), world.content().Relative(file));
   } catch (const ContentError& e) {
     Log::Error(std::string("render settings: ") + e.what());
   }
