@@ -14,6 +14,7 @@
 #include "platform/core/ContentStore.h"
 #include "platform/core/JsonFile.h"
 #include "platform/core/World.h"
+#include "platform/services/DeviceCulture.h"
 #include "platform/services/FileSystem.h"
 
 namespace bh {
@@ -27,6 +28,8 @@ std::string Hex(const XXH128_hash_t& h) {
                 static_cast<unsigned long long>(h.low64));
   return buf;
 }
+/// Not Japan: replays show the English texts.
+constexpr std::string_view REPLAY_DEVICE_REGION = "US";
 RunResultProvider& Provider() {
   static RunResultProvider p;
   return p;
@@ -89,6 +92,9 @@ void RegisterReplayCommand() {
     o.screenHeight = replay.screenHeight;
     o.inputJson = replay.input;
     o.dumpFile.clear();
+    // The texts shown follow the device region on a first start; a replay must not follow
+    // the locale of whoever runs it.
+    OverrideDeviceRegion(std::string(REPLAY_DEVICE_REGION));
     // A replay starts from nothing stored, as its recording did, unless told otherwise.
     const fs::path temp = fs::temp_directory_path() / ("brindlehop-replay-" + std::to_string(::getpid()));
     o.dataDir = cl.Value("--data-dir") ? fs::path(*cl.Value("--data-dir")) : temp;
