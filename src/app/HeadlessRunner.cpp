@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "app/FrameStats.h"
 #include "app/GameSetup.h"
 #include "app/InputScript.h"
 #include "app/Replay.h"
@@ -12,6 +13,7 @@
 #include "platform/core/JsonFile.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/services/FileSystem.h"
 
 namespace bh {
@@ -71,6 +73,7 @@ RunOptions ParseRunOptions(const CommandLine& cl) {
   if (auto v = cl.Value("--dump")) o.dumpFile = *v;
   if (auto v = cl.Value("--data-dir")) o.dataDir = *v;
   else o.dataDir = DefaultDataDir();
+  o.stats = cl.Has("--stats");
   return o;
 }
 
@@ -106,18 +109,23 @@ int RunHeadless(const RunOptions& o) {
 
   InputRecorder recorder;
   std::vector<Touch> previous;
+  FrameStats stats;
+  const RenderSystem* render = world->GetSubsystem<RenderSystem>();
   for (long long f = 0; f < o.frames; ++f) {
     std::vector<Touch> touches = script.TouchesFor(f, previous);
     const auto& axes = script.AxesFor(f);
     recorder.Add(f, touches, axes);
     for (const auto& [name, value] : axes) world->input().SetAxis(name, value);
     world->input().SetFrameTouches(touches);
+    stats.Begin();
     world->Step(o.dt);
+    stats.End(render ? render->drawItemCount() : 0);
     previous = std::move(touches);
     if (o.afterFrame) o.afterFrame(*world, f);
   }
 
   if (o.atEnd) o.atEnd(*world);
+  if (o.stats) std::fprintf(stderr, "%s\n", stats.Report(*world).c_str());
   ReplayFile replay;
   replay.contentVersion = ContentVersion(world->options().contentRoot);
   replay.programVersion = BH_VERSION;
