@@ -182,7 +182,7 @@ void PhysicsWorld2D::AddBody(Rigidbody2D& rb) {
   rb.pendingForce_ = rb.pendingImpulse_ = {0, 0};
   ApplyMass(rb);
   attachDirty_ = true;
-  boundsDirty_ = true;
+  boundsDirty_ = staticBoundsDirty_ = true;
 }
 
 void PhysicsWorld2D::RemoveBody(Rigidbody2D& rb) {
@@ -200,7 +200,7 @@ void PhysicsWorld2D::RemoveBody(Rigidbody2D& rb) {
   rb.body_ = nullptr;
   rb.physicsId_ = 0;
   attachDirty_ = true;
-  boundsDirty_ = true;
+  boundsDirty_ = staticBoundsDirty_ = true;
 }
 
 void PhysicsWorld2D::AddCollider(Collider2D& c) {
@@ -229,7 +229,7 @@ void PhysicsWorld2D::RemoveCollider(Collider2D& c) {
   colliders_.erase(c.physicsId_);
   c.physicsId_ = 0;
   c.attached_ = nullptr;
-  boundsDirty_ = true;
+  boundsDirty_ = staticBoundsDirty_ = true;
 }
 
 void PhysicsWorld2D::DetachFixture(Collider2D& c) {
@@ -318,7 +318,7 @@ void PhysicsWorld2D::SyncBody(Rigidbody2D& rb) {
   rb.body_->SetTransform(B(ToVec2(t.position())), angle);
   rb.body_->SetAwake(true);
   rb.writtenAngle_ = angle;
-  boundsDirty_ = true;
+  boundsDirty_ = staticBoundsDirty_ = true;
 }
 
 void PhysicsWorld2D::CollectMoved(const GameObject& g, std::vector<Rigidbody2D*>& bodies,
@@ -380,7 +380,7 @@ void PhysicsWorld2D::SyncCollider(Collider2D& c) {
   const bool layerChanged = layer != c.layer_;
   c.stamp_ = stamp;
   c.layer_ = layer;
-  boundsDirty_ = true;
+  boundsDirty_ = staticBoundsDirty_ = true;
 
   const OrientedBox wb = WorldBoxOf(*box);
   b2Body* body = nullptr;
@@ -534,29 +534,31 @@ void PhysicsWorld2D::CollectPairs(std::map<PairKey, Pair>& out) {
     out[PairKey{a->physicsId_, b->physicsId_}] = std::move(p);
   }
 
-  // Trigger pairs with no dynamic side: Box2D makes no contact for them.
-  for (auto& [id, c] : colliders_) {
-    if (!c->fixture_ || !c->attached_) continue;
-    b2Fixture* fc = c->fixture_;
-    b2Body* bc = fc->GetBody();
-    if (bc->GetType() == b2_dynamicBody) continue;
-    Query(*b2_, fc->GetAABB(0), [&](b2Fixture* f) {
-      b2Body* bf = f->GetBody();
-      if (f == fc || bf == bc || bf->GetType() == b2_dynamicBody) return true;
-      if (!f->IsSensor() && !fc->IsSensor()) return true;
-      Collider2D* o = ColliderOf(f);
-      if (!layers_.Collides(c->gameObject().layer(), o->gameObject().layer())) return true;
-      const PairKey key = c->physicsId_ < o->physicsId_ ? PairKey{c->physicsId_, o->physicsId_}
-                                                          : PairKey{o->physicsId_, c->physicsId_};
-      if (out.count(key)) return true;
-      if (!b2TestOverlap(fc->GetShape(), 0, f->GetShape(), 0, bc->GetTransform(), bf->GetTransform())) return true;
-      Pair p;
-      p.trigger = true;
-      p.ca = c->physicsId_ < o->physicsId_ ? c : o;
-      p.cb = c->physicsId_ < o->physicsId_ ? o : c;
-      out[key] = std::move(p);
-      return true;
-    });
+  // Trigger pairs with no dynamic side: Box2D makes no contact for them. Only colliders on a
+  // body that is not dynamic start one (the pair set is keyed, so the walk order is free).
+  for (auto& [bodyId, rb] : bodies_) {
+    if (!rb->body_ || rb->body_->GetType() == b2_dynamicBody) continue;
+    for (b2Fixture* fc = rb->body_->GetFixtureList(); fc; fc = fc->GetNext()) {
+      Collider2D* c = ColliderOf(fc);
+      b2Body* bc = rb->body_;
+      Query(*b2_, fc->GetAABB(0), [&](b2Fixture* f) {
+        b2Body* bf = f->GetBody();
+        if (f == fc || bf == bc || bf->GetType() == b2_dynamicBody) return true;
+        if (!f->IsSensor() && !fc->IsSensor()) return true;
+        Collider2D* o = ColliderOf(f);
+        if (!layers_.Collides(c->gameObject().layer(), o->gameObject().layer())) return true;
+        const PairKey key = c->physicsId_ < o->physicsId_ ? PairKey{c->physicsId_, o->physicsId_}
+                                                            : PairKey{o->physicsId_, c->physicsId_};
+        if (out.count(key)) return true;
+        if (!b2TestOverlap(fc->GetShape(), 0, f->GetShape(), 0, bc->GetTransform(), bf->GetTransform())) return true;
+        Pair p;
+        p.trigger = true;
+        p.ca = c->physicsId_ < o->physicsId_ ? c : o;
+        p.cb = c->physicsId_ < o->physicsId_ ? o : c;
+        out[key] = std::move(p);
+        return true;
+      });
+    }
   }
 }
 
@@ -668,13 +670,29 @@ std::vector<Collider2D*> PhysicsWorld2D::OverlapBox(const Vec2& center, const Ve
 
 float PhysicsWorld2D::UnlimitedReach(const Vec2& origin) {
   if (boundsDirty_) {
-    bool any = false;
-    for (auto& [id, c] : colliders_) {
-      if (!c->fixture_) continue;
-      const b2AABB& a = c->fixture_->GetAABB(0);
-      if (!any) bounds_ = a;
-      else bounds_.Combine(a);
-      any = true;
+    // The union of every fixture's box: the static colliders' part is kept until one of
+    // them changes; a step only moves the bodies' fixtures.
+    if (staticBoundsDirty_) {
+      staticAny_ = false;
+      for (auto& [id, c] : colliders_) {
+        if (!c->fixture_ || c->attached_) continue;
+        const b2AABB& a = c->fixture_->GetAABB(0);
+        if (!staticAny_) staticBounds_ = a;
+        else staticBounds_.Combine(a);
+        staticAny_ = true;
+      }
+      staticBoundsDirty_ = false;
+    }
+    bool any = staticAny_;
+    bounds_ = staticBounds_;
+    for (auto& [id, rb] : bodies_) {
+      if (!rb->body_) continue;
+      for (const b2Fixture* f = rb->body_->GetFixtureList(); f; f = f->GetNext()) {
+        const b2AABB& a = f->GetAABB(0);
+        if (!any) bounds_ = a;
+        else bounds_.Combine(a);
+        any = true;
+      }
     }
     if (!any) bounds_.lowerBound = bounds_.upperBound = {0, 0};
     boundsDirty_ = false;

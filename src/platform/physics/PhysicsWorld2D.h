@@ -120,6 +120,9 @@ class PhysicsWorld2D : public Subsystem {
   std::uint64_t lastProbe_ = 0;
   std::vector<Ref<GameObject>> moved_;  // reused buffer for the world's moved list
   b2AABB bounds_{};
+  bool staticBoundsDirty_ = true;
+  bool staticAny_ = false;
+  b2AABB staticBounds_{};
 };
 
 }  // namespace bh
