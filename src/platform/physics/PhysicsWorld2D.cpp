@@ -715,28 +715,60 @@ std::vector<RaycastHit2D> PhysicsWorld2D::Raycast(const Vec2& origin, const Vec2
   const bool unlimited = std::isinf(distance) && distance > 0;
   if (distance < 0.0f) distance = 0.0f;
 
+  const float length = unlimited ? UnlimitedReach(origin) : distance;
+  const b2Vec2 p1 = B(origin);
+  const b2Vec2 p2 = B(origin + d * length);
   // Box2D skips a shape the ray starts in; the game reports it at distance 0.
   std::vector<RaycastHit2D> out;
-  const std::vector<Collider2D*> inside = PointQuery(origin, layerMask, false);
+  if (len == 0.0f || !((p2 - p1).LengthSquared() > 0.0f)) {  // a point query; Box2D would assert
+    for (Collider2D* c : PointQuery(origin, layerMask, false)) out.push_back(RaycastHit2D{c, origin, -d, 0.0f, 0.0f});
+    if (firstOnly && out.size() > 1) out.resize(1);
+    return out;
+  }
+
+  // One walk of the broad phase, as b2World::RayCast does it, finds both the shapes the ray
+  // starts in and the ones it hits: a shape that holds the start lies in every box the walk
+  // opens, however far a first-hit ray has been shortened.
+  std::vector<Collider2D*> inside;
+  std::vector<RaycastHit2D> hits;
+  struct Walk {
+    const b2BroadPhase* broadPhase;
+    const PhysicsWorld2D* self;
+    int layerMask;
+    bool firstOnly;
+    float length;
+    std::vector<Collider2D*>* inside;
+    std::vector<RaycastHit2D>* hits;
+    float RayCastCallback(const b2RayCastInput& input, int32 proxyId) {
+      const auto* proxy = static_cast<const b2FixtureProxy*>(broadPhase->GetUserData(proxyId));
+      b2Fixture* f = proxy->fixture;
+      Collider2D* c = ColliderOf(f);
+      if (!self->InMask(*c, layerMask)) return input.maxFraction;
+      if (f->TestPoint(input.p1)) {
+        inside->push_back(c);
+        return input.maxFraction;
+      }
+      b2RayCastOutput o;
+      if (!f->RayCast(&o, input, proxy->childIndex)) return input.maxFraction;
+      const float fraction = o.fraction;
+      const b2Vec2 point = (1.0f - fraction) * input.p1 + fraction * input.p2;
+      hits->push_back(RaycastHit2D{c, V(point), V(o.normal), fraction * length, 0.0f});
+      return firstOnly ? fraction : 1.0f;
+    }
+  };
+  const b2BroadPhase& bp = b2_->GetContactManager().m_broadPhase;
+  Walk walk{&bp, this, layerMask, firstOnly, length, &inside, &hits};
+  b2RayCastInput input;
+  input.p1 = p1;
+  input.p2 = p2;
+  input.maxFraction = 1.0f;
+  bp.RayCast(&walk, input);
+  std::sort(inside.begin(), inside.end(), [](Collider2D* a, Collider2D* b) { return a->physicsId_ < b->physicsId_; });
   for (Collider2D* c : inside) out.push_back(RaycastHit2D{c, origin, -d, 0.0f, 0.0f});
   if (firstOnly && !out.empty()) {
     out.resize(1);
     return out;
   }
-
-  const float length = unlimited ? UnlimitedReach(origin) : distance;
-  const b2Vec2 p1 = B(origin);
-  const b2Vec2 p2 = B(origin + d * length);
-  if (len == 0.0f || !((p2 - p1).LengthSquared() > 0.0f)) return out;  // a point query; Box2D would assert
-
-  std::vector<RaycastHit2D> hits;
-  RayFn cb([&](b2Fixture* f, const b2Vec2& p, const b2Vec2& n, float fraction) -> float {
-    Collider2D* c = ColliderOf(f);
-    if (!InMask(*c, layerMask) || std::find(inside.begin(), inside.end(), c) != inside.end()) return -1.0f;
-    hits.push_back(RaycastHit2D{c, V(p), V(n), fraction * length, 0.0f});
-    return firstOnly ? fraction : 1.0f;
-  });
-  b2_->RayCast(&cb, p1, p2);
 
   for (auto& h : hits) {
     if (length > REFINE_BEYOND) {
