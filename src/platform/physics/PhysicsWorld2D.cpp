@@ -5,9 +5,10 @@
 // - Transforms carry change stamps. Before each step (and each query) a body whose stamp
 //   moved is teleported, and a collider whose stamp moved gets its shape recomputed; after
 //   the step bodies write their pose back silently, so the write-back is not a teleport.
-// - No b2ContactListener: after each step the touching pairs are read from Box2D's contact
-//   list, plus the trigger pairs Box2D never makes (no dynamic side, but a Rigidbody2D on
-//   one side), tested with b2TestOverlap. The pair set is diffed against the previous one
+// - A b2ContactListener only keeps the set of touching contacts; after each step the pairs
+//   are read from that set, plus the trigger pairs Box2D never makes (no dynamic side, but a
+//   Rigidbody2D on one side), sought around the colliders of those bodies and tested with
+//   b2TestOverlap. The pair set is diffed against the previous one
 //   (keyed by collider creation ids, never by address) to give enter/stay/exit, and the
 //   callbacks run only after Box2D has returned. Disabling, destroying or re-typing
 //   removes pairs at once and owes their exits to the next dispatch.
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 #include "platform/core/Component.h"
 #include "platform/core/ContentError.h"
@@ -98,6 +100,15 @@ class PhysicsWorld2D::Filter : public b2ContactFilter {
   const LayerPlan& plan_;
 };
 
+// Box2D's touching contacts as it reports them (it ends every one it destroys), so a step's
+// pairs need not walk every contact of the broad phase.
+class PhysicsWorld2D::Contacts : public b2ContactListener {
+ public:
+  void BeginContact(b2Contact* c) override { touching.insert(c); }
+  void EndContact(b2Contact* c) override { touching.erase(c); }
+  std::unordered_set<b2Contact*> touching;
+};
+
 PhysicsWorld2D::PhysicsWorld2D(World& world) : world_(world) {
   try {
     layers_ = LayerPlan::Load(world.content().root());
@@ -109,6 +120,8 @@ PhysicsWorld2D::PhysicsWorld2D(World& world) : world_(world) {
   b2_ = std::make_unique<b2World>(B(DEFAULT_GRAVITY));
   b2_->SetAllowSleeping(false);
   b2_->SetContactFilter(filter_.get());
+  contacts_ = std::make_unique<Contacts>();
+  b2_->SetContactListener(contacts_.get());
 }
 
 PhysicsWorld2D::~PhysicsWorld2D() {
@@ -318,7 +331,7 @@ void PhysicsWorld2D::SyncBody(Rigidbody2D& rb) {
   rb.body_->SetTransform(B(ToVec2(t.position())), angle);
   rb.body_->SetAwake(true);
   rb.writtenAngle_ = angle;
-  boundsDirty_ = staticBoundsDirty_ = true;
+  boundsDirty_ = true;
 }
 
 void PhysicsWorld2D::CollectMoved(const GameObject& g, std::vector<Rigidbody2D*>& bodies,
@@ -358,6 +371,7 @@ void PhysicsWorld2D::SyncCollider(Collider2D& c) {
     Rigidbody2D* rb = c.attachedRigidbody();
     if (rb && !rb->body_) rb = nullptr;
     if (rb != c.attached_) {
+      staticBoundsDirty_ = true;  // the fixture leaves or joins the static ones
       Rigidbody2D* old = c.attached_;
       DetachFixture(c);
       if (old) ApplyMass(*old);
@@ -380,7 +394,8 @@ void PhysicsWorld2D::SyncCollider(Collider2D& c) {
   const bool layerChanged = layer != c.layer_;
   c.stamp_ = stamp;
   c.layer_ = layer;
-  boundsDirty_ = staticBoundsDirty_ = true;
+  boundsDirty_ = true;
+  if (!c.attached_) staticBoundsDirty_ = true;
 
   const OrientedBox wb = WorldBoxOf(*box);
   b2Body* body = nullptr;
@@ -508,7 +523,8 @@ void PhysicsWorld2D::Simulate(float dt) {
 }
 
 void PhysicsWorld2D::CollectPairs(std::map<PairKey, Pair>& out) {
-  for (b2Contact* k = b2_->GetContactList(); k; k = k->GetNext()) {
+  // Keyed by collider ids, so the set's order does not matter.
+  for (b2Contact* k : contacts_->touching) {
     if (!k->IsTouching() || !k->IsEnabled()) continue;
     b2Fixture* fa = k->GetFixtureA();
     b2Fixture* fb = k->GetFixtureB();

@@ -86,6 +86,7 @@ class PhysicsWorld2D : public Subsystem {
     Vec2 velA{0, 0}, velB{0, 0};
   };
   class Filter;
+  class Contacts;
 
   void SyncBody(Rigidbody2D& rb);
   void SyncCollider(Collider2D& c);
@@ -105,6 +106,7 @@ class PhysicsWorld2D : public Subsystem {
   World& world_;
   LayerPlan layers_;
   std::unique_ptr<Filter> filter_;
+  std::unique_ptr<Contacts> contacts_;  // outlives b2_, which reports to it
   std::unique_ptr<b2World> b2_;
   std::uint64_t nextId_ = 0;
   std::map<std::uint64_t, Rigidbody2D*> bodies_;
