@@ -13,13 +13,18 @@ namespace bh {
 namespace fs = std::filesystem;
 
 namespace {
-std::map<std::string, ContentCheck>& Checks() {
-  static std::map<std::string, ContentCheck> c;
+std::map<std::string, std::vector<ContentCheck>>& Checks() {
+  static std::map<std::string, std::vector<ContentCheck>> c;
   return c;
+}
+
+void RunChecks(World& world, const std::string& folder, const fs::path& file, const nlohmann::json& doc) {
+  if (auto it = Checks().find(folder); it != Checks().end())
+    for (const ContentCheck& check : it->second) check(world, file, doc);
 }
 }  // namespace
 
-void RegisterContentCheck(const std::string& folder, ContentCheck check) { Checks()[folder] = std::move(check); }
+void RegisterContentCheck(const std::string& folder, ContentCheck check) { Checks()[folder].push_back(std::move(check)); }
 
 std::vector<std::string> ValidateContent(const fs::path& root) {
   std::vector<std::string> problems;
@@ -41,9 +46,9 @@ std::vector<std::string> ValidateContent(const fs::path& root) {
         std::string name = rel.substr(std::string("templates/").size());
         name = name.substr(0, name.size() - 5);
         world->CheckTemplate(name);
+        RunChecks(*world, folder, f, ContentStore::LoadJson(f));
       } else {
-        nlohmann::json doc = ContentStore::LoadJson(f);
-        if (auto it = Checks().find(folder); it != Checks().end()) it->second(*world, f, doc);
+        RunChecks(*world, folder, f, ContentStore::LoadJson(f));
       }
     } catch (const ContentError& e) {
       std::string msg = e.what();

@@ -6,6 +6,7 @@
 #include "app/demo/DemoComponents.h"
 #include "bosses/BossComponents.h"
 #include "enemies/EnemiesComponents.h"
+#include "enemies/EnemyDeathClipCheck.h"
 #include "enemies/acts/EnemyActComponents.h"
 #include "online/OnlineComponents.h"
 #include "platform/core/World.h"
@@ -25,6 +26,7 @@ void RegisterGameComponents() {
   RegisterPlayerComponents();
   RegisterEnemiesComponents();
   RegisterEnemyActComponents();
+  RegisterContentCheck("templates", CheckEnemyDeathClip);
   RegisterStageGimmickComponents();
   RegisterStageComponents();
   RegisterBossComponents();

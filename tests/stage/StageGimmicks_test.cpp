@@ -1,3 +1,5 @@
+#include <glm/geometric.hpp>
+
 #include "enemies/EnemyAttack.h"
 #include "enemies/EnemyDestroy.h"
 #include "enemies/EnemyMove.h"
@@ -58,6 +60,50 @@ TEST_F(EnemyManagerTest, StopSwitchFreezesOnceAndReleasesOnce) {
   Step(1);
   EXPECT_FALSE(m.resetMove);
   EXPECT_FALSE(a.GetComponent<EnemyAttack>()->attackStop);
+}
+
+// The registry's stop switch holds what it registered, whatever the player does: the
+// patrol and the walking acts stand, animators stay off, nothing fires; release resumes.
+TEST_F(EnemyManagerTest, StopSwitchHoldsPatrolsActsAndAnimatorsUntilReleased) {
+  GameObject& floor = world().CreateObject("Floor", root_);
+  floor.SetTag("Ground");
+  floor.SetLayer(7);
+  floor.transform().SetPosition(Vec3(0, -0.5f, 0));
+  floor.AddComponent<BoxCollider2D>().SetSize({40, 1});
+  const char* names[] = {"enemies/walker", "enemies/chaser", "enemies/acts/walker", "enemies/acts/bird",
+                         "enemies/acts/drone", "enemies/acts/bomber"};
+  std::vector<GameObject*> placed;
+  float x = -8.0f;
+  for (const char* n : names) placed.push_back(&Spawn(n, {x += 2.5f, 0, 0}));
+  EnemyManager& m = Registry();
+  Step(1);
+  m.EnemySpawn();
+  Step(30);
+  m.ChangeTimeStoper(true);
+  Step(2);
+  auto count = [&] {
+    int n = 0;
+    world().ForEachObject([&](GameObject&) { ++n; });
+    return n;
+  };
+  std::vector<Vec3> at;
+  for (GameObject* g : placed) at.push_back(g->transform().position());
+  const int objects = count();
+  Step(180);  // past every firing cycle
+  EXPECT_EQ(count(), objects) << "a frozen enemy fired";
+  for (std::size_t i = 0; i < placed.size(); ++i) {
+    SCOPED_TRACE(names[i]);
+    EXPECT_NEAR(glm::distance(placed[i]->transform().position(), at[i]), 0.0f, 1e-4f);
+    EXPECT_FALSE(placed[i]->GetComponent<Animator>()->enabled());
+  }
+  m.ChangeTimeStoper(false);
+  Step(30);
+  for (std::size_t i = 0; i < placed.size(); ++i) {
+    SCOPED_TRACE(names[i]);
+    EXPECT_TRUE(placed[i]->GetComponent<Animator>()->enabled());
+  }
+  EXPECT_GT(glm::distance(placed[0]->transform().position(), at[0]), 0.1f) << "the patrol resumes";
+  EXPECT_GT(glm::distance(placed[2]->transform().position(), at[2]), 0.1f) << "the walking act resumes";
 }
 
 class GimmickTest : public StageRootTest {
