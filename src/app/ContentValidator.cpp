@@ -5,6 +5,7 @@
 
 #include "app/GameSetup.h"
 #include "platform/core/ContentError.h"
+#include "platform/core/JsonFile.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 
@@ -42,14 +43,14 @@ std::vector<std::string> ValidateContent(const fs::path& root) {
     try {
       if (folder == "scenes") {
         world->CheckSceneFile(f);
-      } else if (folder == "templates") {
+        continue;
+      }
+      if (folder == "templates") {
         std::string name = rel.substr(std::string("templates/").size());
         name = name.substr(0, name.size() - 5);
         world->CheckTemplate(name);
-        RunChecks(*world, folder, f, ContentStore::LoadJson(f));
-      } else {
-        RunChecks(*world, folder, f, ContentStore::LoadJson(f));
       }
+      RunChecks(*world, folder, f, ReadJsonFile(f));
     } catch (const ContentError& e) {
       std::string msg = e.what();
       problems.push_back(msg);

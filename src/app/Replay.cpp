@@ -5,13 +5,16 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 #include <vector>
 
 #include "app/Commands.h"
 #include "app/HeadlessRunner.h"
+#include "app/InputScript.h"
 #include "app/Snapshot.h"
 #include "platform/core/ContentError.h"
 #include "platform/core/ContentStore.h"
+#include "platform/core/JsonFile.h"
 #include "platform/core/World.h"
 #include "platform/services/FileSystem.h"
 
@@ -40,23 +43,35 @@ nlohmann::json ReplayFile::ToJson() const {
 }
 
 ReplayFile ReplayFile::FromJson(const nlohmann::json& j, const std::string& file) {
-  if (!j.is_object() || j.value("format", "") != "brindlehop-replay")
+  if (!j.is_object() || !j.contains("format") || j["format"] != "brindlehop-replay")
     throw ContentError(file, "/format", "not a replay file");
   ReplayFile r;
   auto need = [&](const char* key, auto check, const char* what) -> const nlohmann::json& {
     if (!j.contains(key) || !check(j[key])) throw ContentError(file, std::string("/") + key, std::string("expected ") + what);
     return j[key];
   };
-  r.contentVersion = need("contentVersion", [](auto& v) { return v.is_string(); }, "a text").template get<std::string>();
-  r.programVersion = need("programVersion", [](auto& v) { return v.is_string(); }, "a text").template get<std::string>();
-  r.scene = need("scene", [](auto& v) { return v.is_string(); }, "a scene name").template get<std::string>();
+  auto text = [](const nlohmann::json& v) { return v.is_string(); };
+  if (j.contains("version")) need("version", [](auto& v) { return v == 1; }, "version 1");
+  r.contentVersion = need("contentVersion", text, "a text").get<std::string>();
+  r.programVersion = need("programVersion", text, "a text").get<std::string>();
+  r.scene = need("scene", text, "a scene name").get<std::string>();
   r.seed = need("seed", [](auto& v) { return v.is_number_unsigned(); }, "a seed").template get<std::uint64_t>();
-  r.dt = need("dt", [](auto& v) { return v.is_number() && v.template get<double>() > 0; }, "seconds > 0").template get<float>();
-  r.frames = need("frames", [](auto& v) { return v.is_number_integer() && v.template get<long long>() >= 0; }, "a frame count").template get<long long>();
-  const auto& screen = need("screen", [](auto& v) { return v.is_array() && v.size() == 2 && v[0].is_number_integer() && v[1].is_number_integer(); }, "[width, height]");
+  // Compared as a double first: a float conversion of 1e300 is undefined.
+  r.dt = static_cast<float>(need("dt", [](auto& v) {
+                              if (!v.is_number()) return false;
+                              const double d = v.template get<double>();
+                              return d > 0 && d <= std::numeric_limits<float>::max() && static_cast<float>(d) > 0.0f;
+                            }, "a finite number of seconds > 0").template get<double>());
+  r.frames = need("frames", [](auto& v) { return v.is_number_unsigned() && v.template get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<long long>::max()); },
+                  "a frame count").template get<long long>();
+  const auto& screen = need("screen", [](auto& v) {
+    auto side = [](const nlohmann::json& n) { return n.is_number_unsigned() && n.get<std::uint64_t>() >= 1 && n.get<std::uint64_t>() <= 16384; };
+    return v.is_array() && v.size() == 2 && side(v[0]) && side(v[1]);
+  }, "[width, height] in pixels (1..16384)");
   r.screenWidth = screen[0].get<int>();
   r.screenHeight = screen[1].get<int>();
   r.input = need("input", [](auto& v) { return v.is_array(); }, "an input list");
+  (void)InputScript::Parse(j, file);  // every problem in the input named as /input/N/... of this file
   return r;
 }
 
@@ -98,7 +113,7 @@ void RegisterReplayCommand() {
     const std::string file = cl.args()[1];
     ReplayFile replay;
     try {
-      replay = ReplayFile::FromJson(ContentStore::LoadJson(file), file);
+      replay = ReplayFile::FromJson(ReadJsonFile(file), file);
     } catch (const ContentError& e) {
       std::fprintf(stderr, "%s\n", e.what());
       return 2;

@@ -7,7 +7,7 @@
 
 #include "app/ContentValidator.h"
 #include "enemies/EnemyStatus.h"
-#include "enemies/EnemyTestSupport.h"
+#include "common/StageFixture.h"
 
 namespace bh::test {
 namespace {
@@ -35,13 +35,13 @@ int ObjectCount(const World& world) {
   return n;
 }
 
-class EnemyDeathTest : public StageRootTest {};
+class EnemyDeathTest : public EnemyStageTest {};
 
 TEST_F(EnemyDeathTest, KilledEnemyOfEveryTemplateIsRemovedAndCreatesNothing) {
-  std::vector<std::string> names = EnemyTemplates(world(), group_);
+  std::vector<std::string> names = EnemyTemplates(world(), pieces);
   Step(1);
   ASSERT_GE(names.size(), 15u);  // the scan found the enemy folders
-  GameObject& floor = world().CreateObject("Floor", group_);
+  GameObject& floor = world().CreateObject("Floor", pieces);
   floor.SetTag("Ground");
   floor.SetLayer(7);
   floor.transform().SetPosition(Vec3(0, -0.5f, 0));
@@ -52,7 +52,7 @@ TEST_F(EnemyDeathTest, KilledEnemyOfEveryTemplateIsRemovedAndCreatesNothing) {
     Step(30);  // alive for a while: the death must also come out of a running cycle
     ASSERT_TRUE(enemy);
     const int objects = ObjectCount(world());
-    const int kills = mission_->killEnemyNumber;
+    const int kills = missions->killEnemyNumber;
     enemy->GetComponent<EnemyStatus>()->nowhp = 0.0f;
     int frames = 0;
     for (; frames < 300 && enemy; ++frames) {
@@ -60,10 +60,10 @@ TEST_F(EnemyDeathTest, KilledEnemyOfEveryTemplateIsRemovedAndCreatesNothing) {
       EXPECT_LE(ObjectCount(world()), objects) << "frame " << frames << " after the kill";
     }
     EXPECT_FALSE(enemy) << "still there 5 s after the kill";
-    EXPECT_EQ(mission_->killEnemyNumber, kills + 1);
-    pc_->isGoal = false;  // a fallen boss clears the stage; the next enemy needs it running
-    pc_->isPose = false;
-    pc_->enegy = 100.0f;
+    EXPECT_EQ(missions->killEnemyNumber, kills + 1);
+    pc->isGoal = false;  // a fallen boss clears the stage; the next enemy needs it running
+    pc->isPose = false;
+    pc->enegy = 100.0f;
     world().ForEachObject([&](GameObject& g) {
       if (g.CompareTag("Enemy") && !g.IsDestroyRequested()) world().Destroy(&g);
     });

@@ -5,7 +5,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Reflection.h"
-#include "enemies/EnemyTestSupport.h"
+#include "common/StageFixture.h"
 #include "enemies/acts/EnemyBom.h"
 #include "enemies/acts/EnemyShoot.h"
 
@@ -30,7 +30,7 @@ int ObjectCount(const World& world) {
   return n;
 }
 
-class TimeStopHoldTest : public StageRootTest {
+class TimeStopHoldTest : public EnemyStageTest {
  protected:
   /// Every dumped object under the piece's group, by path, with its fields.
   nlohmann::json PiecesOf(const std::string& groupPath) {
@@ -58,17 +58,17 @@ class TimeStopHoldTest : public StageRootTest {
 TEST_F(TimeStopHoldTest, EveryPieceAtBothDepthsStandsStillWhileThePlayerAims) {
   const std::vector<std::string> names = TemplatesIn({"enemies", "gimmicks", "items"});
   ASSERT_GE(names.size(), 30u);
-  GameObject& floor = world().CreateObject("Floor", root_);
+  GameObject& floor = world().CreateObject("Floor", gm);
   floor.SetTag("Ground");
   floor.SetLayer(7);
   floor.transform().SetPosition(Vec3(0, -0.5f, 0));
   floor.AddComponent<BoxCollider2D>().SetSize({40, 1});
   // The player far away, so that nothing sees or touches it.
-  playerObj_->transform().SetPosition(Vec3(15, 15, 0));
-  GameObject& sub = world().CreateObject("Sub", group_);
+  player->transform().SetPosition(Vec3(15, 15, 0));
+  GameObject& sub = world().CreateObject("Sub", pieces);
   for (const std::string& name : names) {
-    for (GameObject* parent : {group_, &sub}) {
-      const std::string where = parent == group_ ? "two levels below the stage root" : "in a sub-group";
+    for (GameObject* parent : {pieces, &sub}) {
+      const std::string where = parent == pieces ? "two levels below the stage root" : "in a sub-group";
       SCOPED_TRACE(name + ", " + where);
       Ref<GameObject> piece(&Spawn(name, {0, 0, 0}, {0, 0, 0}, parent));
       // Projectiles fly in the air: on the floor they would remove themselves at once.
@@ -77,7 +77,7 @@ TEST_F(TimeStopHoldTest, EveryPieceAtBothDepthsStandsStillWhileThePlayerAims) {
       Aim(true);
       Step(3);   // the first frames of the stop switch looks and shapes
       const int objects = ObjectCount(world());
-      const std::string group = parent == group_ ? "GameManager/Enemies" : "GameManager/Enemies/Sub";
+      const std::string group = parent == pieces ? "GameManager/Enemies" : "GameManager/Enemies/Sub";
       const nlohmann::json before = PiecesOf(group);
       ASSERT_FALSE(before.empty());
       Step(60);
@@ -87,7 +87,7 @@ TEST_F(TimeStopHoldTest, EveryPieceAtBothDepthsStandsStillWhileThePlayerAims) {
       Aim(false);
       world().ForEachObject([&](GameObject& g) {
         GameObject* p = g.parent();
-        const bool placed = p == group_ || p == &sub;
+        const bool placed = p == pieces || p == &sub;
         const bool loose = !p && g.name() != "GameManager" && g.name() != "MainStatusManager";
         if ((placed && &g != &sub) || loose) world().Destroy(&g);
       });

@@ -6,9 +6,9 @@
 #include <sstream>
 
 #include "online/DatabaseManager.h"
+#include "common/SandboxFixture.h"
 #include "platform/services/SqliteJsonDatabase.h"
 #include "stage/NumberStatusManager.h"
-#include "player/PlayerTestSupport.h"
 
 namespace bh::test {
 namespace {
