@@ -7,6 +7,7 @@
 
 #include "app/ContentValidator.h"
 #include "enemies/EnemyStatus.h"
+#include "common/PieceSupport.h"
 #include "common/StageFixture.h"
 
 namespace bh::test {
@@ -17,22 +18,12 @@ namespace fs = std::filesystem;
 /// Every template under content/templates/ whose root is an enemy.
 std::vector<std::string> EnemyTemplates(World& world, GameObject* parent) {
   std::vector<std::string> out;
-  const fs::path root = GameContent() / "templates";
-  for (const auto& f : fs::recursive_directory_iterator(root)) {
-    if (f.path().extension() != ".json") continue;
-    std::string name = fs::relative(f.path(), root).replace_extension().generic_string();
+  for (const std::string& name : TemplatesIn({""})) {
     GameObject* g = world.Instantiate(world.LoadTemplate(name), {40, 40, 0}, {0, 0, 0}, parent);
     if (g && g->GetComponent<EnemyStatus>()) out.push_back(name);
     if (g) world.Destroy(g);
   }
-  std::sort(out.begin(), out.end());
   return out;
-}
-
-int ObjectCount(const World& world) {
-  int n = 0;
-  world.ForEachObject([&](GameObject&) { ++n; });
-  return n;
 }
 
 class EnemyDeathTest : public EnemyStageTest {};
@@ -41,11 +32,7 @@ TEST_F(EnemyDeathTest, KilledEnemyOfEveryTemplateIsRemovedAndCreatesNothing) {
   std::vector<std::string> names = EnemyTemplates(world(), pieces);
   Step(1);
   ASSERT_GE(names.size(), 15u);  // the scan found the enemy folders
-  GameObject& floor = world().CreateObject("Floor", pieces);
-  floor.SetTag("Ground");
-  floor.SetLayer(7);
-  floor.transform().SetPosition(Vec3(0, -0.5f, 0));
-  floor.AddComponent<BoxCollider2D>().SetSize({40, 1});
+  AddFloor(world(), pieces);
   for (const std::string& name : names) {
     SCOPED_TRACE(name);
     Ref<GameObject> enemy(&Spawn(name, {0, 0, 0}));
@@ -54,11 +41,12 @@ TEST_F(EnemyDeathTest, KilledEnemyOfEveryTemplateIsRemovedAndCreatesNothing) {
     const int objects = ObjectCount(world());
     const int kills = missions->killEnemyNumber;
     enemy->GetComponent<EnemyStatus>()->nowhp = 0.0f;
-    int frames = 0;
-    for (; frames < 300 && enemy; ++frames) {
+    int created = -1;
+    for (int frame = 0; frame < 300 && enemy; ++frame) {
       Step(1);
-      EXPECT_LE(ObjectCount(world()), objects) << "frame " << frames << " after the kill";
+      if (created < 0 && ObjectCount(world()) > objects) created = frame;
     }
+    EXPECT_LT(created, 0) << "something was created " << created << " frames after the kill";
     EXPECT_FALSE(enemy) << "still there 5 s after the kill";
     EXPECT_EQ(missions->killEnemyNumber, kills + 1);
     pc->isGoal = false;  // a fallen boss clears the stage; the next enemy needs it running

@@ -5,30 +5,13 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Reflection.h"
+#include "common/PieceSupport.h"
 #include "common/StageFixture.h"
 #include "enemies/acts/EnemyBom.h"
 #include "enemies/acts/EnemyShoot.h"
 
 namespace bh::test {
 namespace {
-
-namespace fs = std::filesystem;
-
-std::vector<std::string> TemplatesIn(const std::vector<std::string>& folders) {
-  std::vector<std::string> out;
-  const fs::path root = GameContent() / "templates";
-  for (const std::string& folder : folders)
-    for (const auto& f : fs::recursive_directory_iterator(root / folder))
-      if (f.path().extension() == ".json") out.push_back(fs::relative(f.path(), root).replace_extension().generic_string());
-  std::sort(out.begin(), out.end());
-  return out;
-}
-
-int ObjectCount(const World& world) {
-  int n = 0;
-  world.ForEachObject([&](GameObject&) { ++n; });
-  return n;
-}
 
 class TimeStopHoldTest : public EnemyStageTest {
  protected:
@@ -58,11 +41,7 @@ class TimeStopHoldTest : public EnemyStageTest {
 TEST_F(TimeStopHoldTest, EveryPieceAtBothDepthsStandsStillWhileThePlayerAims) {
   const std::vector<std::string> names = TemplatesIn({"enemies", "gimmicks", "items"});
   ASSERT_GE(names.size(), 30u);
-  GameObject& floor = world().CreateObject("Floor", gm);
-  floor.SetTag("Ground");
-  floor.SetLayer(7);
-  floor.transform().SetPosition(Vec3(0, -0.5f, 0));
-  floor.AddComponent<BoxCollider2D>().SetSize({40, 1});
+  AddFloor(world(), gm);
   // The player far away, so that nothing sees or touches it.
   player->transform().SetPosition(Vec3(15, 15, 0));
   GameObject& sub = world().CreateObject("Sub", pieces);

@@ -99,7 +99,12 @@ TEST_F(RocketFlightTest, DroppingOffASideWallTouchesGroundOnlyOnTheFloor) {
   Finger(TouchPhase::Began, KX, KY);
   Hold(KX, KY);
   ASSERT_GE(StepUntil([&] { return pc().isSticking; }), 0);
+  ASSERT_EQ(tate().arrow, 2);
   ASSERT_GT(playerPos().y, 1.0f);
+  // A flight covers 0.17 units a frame, so it clings up to that deep in the wall: here 0.1,
+  // deep enough for the foot sensor to overlap the wall too.
+  player().transform().SetPosition(Vec3{-3.4f + 0.2f - 0.1f, playerPos().y, 0.0f});
+  Touches(held_);
   Release(0, 0);
   ASSERT_TRUE(pc().isRocketExit);
   int airFrames = 0;

@@ -3,6 +3,7 @@
 #include "enemies/EnemyAttack.h"
 #include "enemies/EnemyDestroy.h"
 #include "enemies/EnemyMove.h"
+#include "common/PieceSupport.h"
 #include "common/StageFixture.h"
 #include "platform/anim/Animator.h"
 #include "platform/physics/Rigidbody2D.h"
@@ -66,11 +67,7 @@ TEST_F(EnemyManagerTest, StopSwitchFreezesOnceAndReleasesOnce) {
 // The registry's stop switch holds what it registered, whatever the player does: the
 // patrol and the walking acts stand, animators stay off, nothing fires; release resumes.
 TEST_F(EnemyManagerTest, StopSwitchHoldsPatrolsActsAndAnimatorsUntilReleased) {
-  GameObject& floor = world().CreateObject("Floor", gm);
-  floor.SetTag("Ground");
-  floor.SetLayer(7);
-  floor.transform().SetPosition(Vec3(0, -0.5f, 0));
-  floor.AddComponent<BoxCollider2D>().SetSize({40, 1});
+  AddFloor(world(), gm);
   const char* names[] = {"enemies/walker", "enemies/chaser", "enemies/acts/walker", "enemies/acts/bird",
                          "enemies/acts/drone", "enemies/acts/bomber"};
   std::vector<GameObject*> placed;
@@ -82,16 +79,11 @@ TEST_F(EnemyManagerTest, StopSwitchHoldsPatrolsActsAndAnimatorsUntilReleased) {
   Step(30);
   m.ChangeTimeStoper(true);
   Step(2);
-  auto count = [&] {
-    int n = 0;
-    world().ForEachObject([&](GameObject&) { ++n; });
-    return n;
-  };
   std::vector<Vec3> at;
   for (GameObject* g : placed) at.push_back(g->transform().position());
-  const int objects = count();
+  const int objects = ObjectCount(world());
   Step(180);  // past every firing cycle
-  EXPECT_EQ(count(), objects) << "a frozen enemy fired";
+  EXPECT_EQ(ObjectCount(world()), objects) << "a frozen enemy fired";
   for (std::size_t i = 0; i < placed.size(); ++i) {
     SCOPED_TRACE(names[i]);
     EXPECT_NEAR(glm::distance(placed[i]->transform().position(), at[i]), 0.0f, 1e-4f);
