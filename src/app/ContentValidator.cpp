@@ -18,6 +18,10 @@ std::map<std::string, std::vector<ContentCheck>>& Checks() {
   static std::map<std::string, std::vector<ContentCheck>> c;
   return c;
 }
+std::map<std::string, ContentPass>& Passes() {
+  static std::map<std::string, ContentPass> p;
+  return p;
+}
 
 void RunChecks(World& world, const std::string& folder, const fs::path& file, const nlohmann::json& doc) {
   if (auto it = Checks().find(folder); it != Checks().end())
@@ -26,6 +30,7 @@ void RunChecks(World& world, const std::string& folder, const fs::path& file, co
 }  // namespace
 
 void RegisterContentCheck(const std::string& folder, ContentCheck check) { Checks()[folder].push_back(std::move(check)); }
+void RegisterContentPass(const std::string& name, ContentPass pass) { Passes()[name] = std::move(pass); }
 
 std::vector<std::string> ValidateContent(const fs::path& root) {
   std::vector<std::string> problems;
@@ -56,6 +61,8 @@ std::vector<std::string> ValidateContent(const fs::path& root) {
       problems.push_back(msg);
     }
   }
+  for (const auto& [name, pass] : Passes())
+    for (std::string& p : pass(root)) problems.push_back(std::move(p));
   return problems;
 }
 

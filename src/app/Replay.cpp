@@ -5,17 +5,16 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <limits>
 #include <vector>
 
 #include "app/Commands.h"
 #include "app/HeadlessRunner.h"
-#include "app/InputScript.h"
 #include "app/Snapshot.h"
 #include "platform/core/ContentError.h"
 #include "platform/core/ContentStore.h"
 #include "platform/core/JsonFile.h"
 #include "platform/core/World.h"
+#include "platform/services/DeviceCulture.h"
 #include "platform/services/FileSystem.h"
 
 namespace bh {
@@ -29,51 +28,13 @@ std::string Hex(const XXH128_hash_t& h) {
                 static_cast<unsigned long long>(h.low64));
   return buf;
 }
+/// Not Japan: replays show the English texts.
+constexpr std::string_view REPLAY_DEVICE_REGION = "US";
 RunResultProvider& Provider() {
   static RunResultProvider p;
   return p;
 }
 }  // namespace
-
-nlohmann::json ReplayFile::ToJson() const {
-  return {{"format", "brindlehop-replay"}, {"version", 1},
-          {"contentVersion", contentVersion}, {"programVersion", programVersion},
-          {"scene", scene}, {"seed", seed}, {"dt", dt}, {"frames", frames},
-          {"screen", {screenWidth, screenHeight}}, {"input", input}};
-}
-
-ReplayFile ReplayFile::FromJson(const nlohmann::json& j, const std::string& file) {
-  if (!j.is_object() || !j.contains("format") || j["format"] != "brindlehop-replay")
-    throw ContentError(file, "/format", "not a replay file");
-  ReplayFile r;
-  auto need = [&](const char* key, auto check, const char* what) -> const nlohmann::json& {
-    if (!j.contains(key) || !check(j[key])) throw ContentError(file, std::string("/") + key, std::string("expected ") + what);
-    return j[key];
-  };
-  auto text = [](const nlohmann::json& v) { return v.is_string(); };
-  if (j.contains("version")) need("version", [](auto& v) { return v == 1; }, "version 1");
-  r.contentVersion = need("contentVersion", text, "a text").get<std::string>();
-  r.programVersion = need("programVersion", text, "a text").get<std::string>();
-  r.scene = need("scene", text, "a scene name").get<std::string>();
-  r.seed = need("seed", [](auto& v) { return v.is_number_unsigned(); }, "a seed").template get<std::uint64_t>();
-  // Compared as a double first: a float conversion of 1e300 is undefined.
-  r.dt = static_cast<float>(need("dt", [](auto& v) {
-                              if (!v.is_number()) return false;
-                              const double d = v.template get<double>();
-                              return d > 0 && d <= std::numeric_limits<float>::max() && static_cast<float>(d) > 0.0f;
-                            }, "a finite number of seconds > 0").template get<double>());
-  r.frames = need("frames", [](auto& v) { return v.is_number_unsigned() && v.template get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<long long>::max()); },
-                  "a frame count").template get<long long>();
-  const auto& screen = need("screen", [](auto& v) {
-    auto side = [](const nlohmann::json& n) { return n.is_number_unsigned() && n.get<std::uint64_t>() >= 1 && n.get<std::uint64_t>() <= 16384; };
-    return v.is_array() && v.size() == 2 && side(v[0]) && side(v[1]);
-  }, "[width, height] in pixels (1..16384)");
-  r.screenWidth = screen[0].get<int>();
-  r.screenHeight = screen[1].get<int>();
-  r.input = need("input", [](auto& v) { return v.is_array(); }, "an input list");
-  (void)InputScript::Parse(j, file);  // every problem in the input named as /input/N/... of this file
-  return r;
-}
 
 std::string ContentVersion(const fs::path& root) {
   std::vector<fs::path> files;
@@ -131,6 +92,9 @@ void RegisterReplayCommand() {
     o.screenHeight = replay.screenHeight;
     o.inputJson = replay.input;
     o.dumpFile.clear();
+    // The texts shown follow the device region on a first start; a replay must not follow
+    // the locale of whoever runs it.
+    OverrideDeviceRegion(std::string(REPLAY_DEVICE_REGION));
     // A replay starts from nothing stored, as its recording did, unless told otherwise.
     const fs::path temp = fs::temp_directory_path() / ("brindlehop-replay-" + std::to_string(::getpid()));
     o.dataDir = cl.Value("--data-dir") ? fs::path(*cl.Value("--data-dir")) : temp;
