@@ -2,6 +2,7 @@
 
 #include "enemies/EnemyAttack.h"
 #include "enemies/EnemyMove.h"
+#include "enemies/EnemyStatus.h"
 #include "enemies/acts/ActSupport.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/GameObject.h"
@@ -28,7 +29,11 @@ bool EnemyActBase::Stopped() const noexcept {
   return (m && m->moveStop) || (a && a->attackStop);
 }
 
-float EnemyActBase::Hp() const { return acts::NowHp(gameObject()); }
+float EnemyActBase::Hp() const {
+  if (EnemyStatus* s = status_.get()) return s->nowhp;
+  status_.Reset(gameObject().GetComponent<EnemyStatus>());
+  return acts::NowHp(gameObject());
+}
 
 Vec2 EnemyActBase::Pos2() const {
   const Vec3 p = transform().position();

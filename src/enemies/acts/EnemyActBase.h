@@ -9,6 +9,7 @@ namespace bh {
 class Animator;
 class EnemyAttack;
 class EnemyMove;
+class EnemyStatus;
 class PlayerCondition;
 
 class EnemyActBase : public Component {
@@ -32,6 +33,7 @@ class EnemyActBase : public Component {
   Ref<Animator> anim_;
   Ref<EnemyMove> move_;
   Ref<EnemyAttack> attack_;
+  mutable Ref<EnemyStatus> status_;  // kept once found; looked up again when gone
 };
 
 }  // namespace bh
