@@ -6,6 +6,7 @@
 #include "app/demo/DemoComponents.h"
 #include "bosses/BossComponents.h"
 #include "enemies/EnemiesComponents.h"
+#include "enemies/EnemyDeathClipCheck.h"
 #include "enemies/acts/EnemyActComponents.h"
 #include "localization/LocalizationComponents.h"
 #include "localization/LocalizationContentCheck.h"
@@ -30,6 +31,7 @@ void RegisterGameComponents() {
   RegisterPlayerComponents();
   RegisterEnemiesComponents();
   RegisterEnemyActComponents();
+  RegisterContentCheck("templates", CheckEnemyDeathClip);
   RegisterStageGimmickComponents();
   RegisterStageComponents();
   RegisterBossComponents();
