@@ -252,9 +252,19 @@ void PhysicsWorld2D::DetachFixture(Collider2D& c) {
   c.shapeDirty_ = true;
 }
 
+void PhysicsWorld2D::CountPairs(int delta) {
+  for (auto& [k, p] : pairs_)
+    for (Collider2D* c : {p.ca.get(), p.cb.get()})
+      if (c) pairCount_[c] += delta;
+}
+
 void PhysicsWorld2D::EndPairsOf(Collider2D& c) {
+  // Most colliders that go touch nothing: no walk.
+  if (auto n = pairCount_.find(&c); n == pairCount_.end() || n->second <= 0) return;
   for (auto it = pairs_.begin(); it != pairs_.end();) {
     if (it->second.ca.get() == &c || it->second.cb.get() == &c) {
+      for (Collider2D* o : {it->second.ca.get(), it->second.cb.get()})
+        if (o) --pairCount_[o];
       pendingExits_.push_back(Event{it->second.trigger ? EventKind::TriggerExit : EventKind::CollisionExit,
                                     it->second.ca, it->second.cb, {}, {0, 0}, {0, 0}});
       it = pairs_.erase(it);
@@ -516,7 +526,9 @@ void PhysicsWorld2D::Simulate(float dt) {
                                  : (stay ? EventKind::CollisionStay : EventKind::CollisionEnter);
     events.push_back(Event{kind, cur.ca, cur.cb, cur.contactsA, velOf(cur.ca.get()), velOf(cur.cb.get())});
   }
+  pairCount_.clear();
   pairs_ = std::move(current);
+  CountPairs(+1);
   Dispatch(events);
   stampProbe_.transform().SetLocalPosition(Vec3(0, 0, 0));
   lastProbe_ = stampProbe_.transform().ownChangeStamp();
