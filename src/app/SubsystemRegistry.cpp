@@ -6,6 +6,7 @@
 #include "app/demo/DemoComponents.h"
 #include "bosses/BossComponents.h"
 #include "enemies/EnemiesComponents.h"
+#include "enemies/EnemyDeathClipCheck.h"
 #include "enemies/acts/EnemyActComponents.h"
 #include "localization/ContentFolderTextSource.h"
 #include "localization/LocalizationComponents.h"
@@ -31,6 +32,7 @@ void RegisterGameComponents() {
   RegisterPlayerComponents();
   RegisterEnemiesComponents();
   RegisterEnemyActComponents();
+  RegisterContentCheck("templates", CheckEnemyDeathClip);
   RegisterStageGimmickComponents();
   RegisterStageComponents();
   RegisterBossComponents();
