@@ -17,6 +17,7 @@
 #include "app/ReplayFile.h"
 #include "platform/core/ContentError.h"
 #include "platform/core/JsonFile.h"
+#include "localization/LocalizationData.h"
 
 #ifndef BH_FUZZ_LEAN
 #include "app/GameSetup.h"
@@ -62,6 +63,15 @@ inline int ReplayTarget(const std::uint8_t* data, std::size_t size) {
   try {
     const ReplayFile r = ReplayFile::FromJson(ParseJsonText(Text(data, size), "run.replay.json"), "run.replay.json");
     (void)r.ToJson().dump();
+  } catch (const ContentError&) {
+  }
+  return 0;
+}
+
+/// Text tables (content/localization/*.json and the downloaded "local_data" assets).
+inline int TextTableTarget(const std::uint8_t* data, std::size_t size) {
+  try {
+    (void)LocalizationData::Parse(Text(data, size), "local_data/en");
   } catch (const ContentError&) {
   }
   return 0;

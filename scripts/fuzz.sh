@@ -19,7 +19,7 @@ if [ ! -f "$BUILD/build.ninja" ] && [ ! -f "$BUILD/Makefile" ]; then
     -DCMAKE_C_FLAGS="-O1 -gline-tables-only" -DBRINDLEHOP_FUZZ=ON \
     -DCMAKE_C_COMPILER="$CC_" -DCMAKE_CXX_COMPILER="$CXX_" >/dev/null
 fi
-ALL=(scene template animation_controller input_script replay)
+ALL=(scene template animation_controller input_script replay text_table)
 read -r -a NAMES <<<"${FUZZ_ONLY:-${ALL[*]}}"
 TARGETS=()
 for n in "${NAMES[@]}"; do TARGETS+=("${n}_fuzz"); done
@@ -32,6 +32,7 @@ seeds_for() {
     animation_controller) echo content/animations tests/fixtures/content/animations tests/fixtures/anim-content ;;
     input_script) echo tests/fixtures/input tests/fixtures/replays/inputs ;;
     replay) echo tests/fixtures/replays ;;
+    text_table) echo content/localization ;;
   esac
 }
 # Only files: libFuzzer reads each seed folder flat.

@@ -46,6 +46,7 @@ TEST(FuzzRegressions, KeptInputsAndSeedsLoadWithoutACrash) {
       {"animation_controller", fuzz::AnimationControllerTarget, {content / "animations", fixtures / "anim-content"}},
       {"input_script", fuzz::InputScriptTarget, {fixtures / "input", fixtures / "replays"}},
       {"replay", fuzz::ReplayTarget, {fixtures / "replays"}},
+      {"text_table", fuzz::TextTableTarget, {content / "localization"}},
   };
   int ran = 0;
   for (const Loader& l : loaders) {

@@ -1,0 +1,4 @@
+// libFuzzer entry: see FuzzTargets.h.
+#include "FuzzTargets.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) { return bh::fuzz::TextTableTarget(data, size); }
