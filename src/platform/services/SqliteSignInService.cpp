@@ -12,6 +12,7 @@
 #include <cmath>
 
 #include "platform/core/Log.h"
+#include "platform/services/SqliteStatement.h"
 
 namespace bh {
 
@@ -19,18 +20,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Stmt {
-  sqlite3_stmt* s = nullptr;
-  Stmt(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &s, nullptr); }
-  ~Stmt() { sqlite3_finalize(s); }
-  Stmt(const Stmt&) = delete;
-  Stmt& operator=(const Stmt&) = delete;
-  void Bind(int i, const std::string& t) { sqlite3_bind_text(s, i, t.data(), static_cast<int>(t.size()), SQLITE_TRANSIENT); }
-  std::string Text(int i) const {
-    const unsigned char* t = sqlite3_column_text(s, i);
-    return t ? reinterpret_cast<const char*>(t) : "";
-  }
-};
+using Stmt = SqliteStatement;
 
 std::string Lower(std::string_view s) {
   std::string out(s);
