@@ -24,6 +24,8 @@
 
 namespace bh {
 
+class SceneLoader;
+
 enum class LoadSceneMode { Single, Additive };
 
 struct WorldOptions {
@@ -52,11 +54,9 @@ class World {
   /// Loads at the end of this frame; the operation is done once the scene is live.
   std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& nameOrPath, LoadSceneMode mode = LoadSceneMode::Single);
   /// Loads at once; throws ContentError (nothing is added when the file has a problem).
+  /// Not inside a frame (a component, a sequence, a callback): refused with std::logic_error
+  /// there, since the old scene's objects are still being walked; use LoadSceneAsync.
   Scene& LoadSceneNow(const std::string& nameOrPath, LoadSceneMode mode = LoadSceneMode::Single);
-  /// Parses and builds a scene file without adding it (content validation); throws ContentError.
-  void CheckSceneFile(const std::filesystem::path& file);
-  /// Builds a template's tree without adding it; throws ContentError.
-  void CheckTemplate(const std::string& name);
   std::shared_ptr<AsyncOperation> UnloadSceneAsync(const std::string& name);
   [[nodiscard]] Scene* GetSceneByName(std::string_view name) const;
   [[nodiscard]] Scene* activeScene() const noexcept { return active_; }
@@ -141,8 +141,6 @@ class World {
   /// tree changes, so systems that serve one kind of component need not walk them all.
   template <class T>
   [[nodiscard]] const std::vector<T*>& ComponentsOf();
-  /// Builds a detached object tree from a scene-file entry (used by loading and Instantiate).
-  std::unique_ptr<GameObject> BuildTree(const nlohmann::json& entry, LoadContext& ctx, std::string_view baseName);
   [[nodiscard]] bool isStepping() const noexcept { return stepping_; }
 
  private:
@@ -169,6 +167,8 @@ class World {
   };
 
   void RebuildOrder();
+  /// The update order to walk; it does not change under the walk (a rebuild makes a new list).
+  std::shared_ptr<const std::vector<Component*>> WalkOrder();
   void RunPosted(std::vector<Posted> batch);
   void RunStarts();
   void RunPhase(void (Component::*hook)());
@@ -177,13 +177,7 @@ class World {
   void DestroyNow(GameObject* obj);
   void DestroyComponentNow(Component* c);
   void TickSequences();
-  struct ParsedScene {
-    std::string name, file;
-    nlohmann::json settings;
-    std::vector<std::unique_ptr<GameObject>> roots;
-  };
-  ParsedScene ParseScene(const std::filesystem::path& file);
-  std::unique_ptr<GameObject> BuildTemplateTree(const Template& t);
+  Scene& LoadScene(const std::string& nameOrPath, LoadSceneMode mode);
   void UnloadScene(Scene* s);
   Scene& KeepAliveScene();
   GameObject* Attach(std::unique_ptr<GameObject> obj, GameObject* parent);
@@ -194,12 +188,13 @@ class World {
   RandomSource random_;
   Input input_;
   ServiceRegistry services_;
+  std::unique_ptr<SceneLoader> loader_;
   std::vector<std::unique_ptr<Scene>> scenes_;
   Scene* active_ = nullptr;
   Scene* keepAlive_ = nullptr;
   std::vector<std::unique_ptr<Subsystem>> subsystems_;
   std::map<std::type_index, Subsystem*> subsystemIndex_;
-  std::vector<Component*> order_;
+  std::shared_ptr<std::vector<Component*>> order_;
   bool orderDirty_ = true;
   std::vector<Ref<GameObject>> moved_;
   std::uint64_t movedGeneration_ = 0;
@@ -210,6 +205,7 @@ class World {
     std::shared_ptr<void> list;
   };
   std::map<std::type_index, TypedCache> typed_;
+  std::vector<std::shared_ptr<void>> retiredLists_;  // typed lists replaced during this frame
   std::vector<Ref<GameObject>> destroyQueue_;
   std::vector<Ref<Component>> componentDestroyQueue_;
   std::vector<DelayedDestroy> delayed_;
@@ -223,13 +219,17 @@ class World {
 
 template <class T>
 const std::vector<T*>& World::ComponentsOf() {
-  if (orderDirty_) RebuildOrder();
+  if (orderDirty_ || !order_) RebuildOrder();
   TypedCache& c = typed_[std::type_index(typeid(T))];
+  if (c.list && c.generation != orderGeneration_ && stepping_) {
+    // A caller up the stack may be iterating the old list: it stays alive until the frame ends.
+    retiredLists_.push_back(std::move(c.list));
+  }
   if (!c.list) c.list = std::make_shared<std::vector<T*>>();
   auto& list = *static_cast<std::vector<T*>*>(c.list.get());
   if (c.generation != orderGeneration_) {
     list.clear();
-    for (Component* comp : order_)
+    for (Component* comp : *order_)
       if (auto* t = dynamic_cast<T*>(comp)) list.push_back(t);
     c.generation = orderGeneration_;
   }
