@@ -5,6 +5,7 @@
 
 #include "FuzzSupport.h"
 #include "app/GameSetup.h"
+#include "platform/core/SceneLoader.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -36,9 +37,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   WorldOptions o;
   o.contentRoot = root;
   World world(o);  // templates are cached per world: a fresh one reads the file again
-  try {
-    world.CheckTemplate("fuzz");
-  } catch (const ContentError&) {
-  }
+  (void)SceneLoader(world, world.content()).CheckTemplate("fuzz");
   return 0;
 }
