@@ -182,11 +182,6 @@ void World::RunPhase(void (Component::*hook)()) {
   }
 }
 
-void World::ForEachComponent(const std::function<void(Component&)>& fn) {
-  const auto walk = WalkOrder();
-  for (Component* c : *walk) fn(*c);
-}
-
 void World::Activate(GameObject& root) {
   if (!root.world_) return;
   std::vector<GameObject*> stack{&root};

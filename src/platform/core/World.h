@@ -123,7 +123,21 @@ class World {
     return it == subsystemIndex_.end() ? nullptr : static_cast<T*>(it->second);
   }
 
-  // Engine internals used by objects and components.
+  /// Past this many objects moved between two physics syncs, the next sync walks every body.
+  static constexpr std::size_t MAX_MOVED_NOTES = 4096;
+
+ private:
+  // Engine internals: the objects, components and engine subsystems below reach them; the
+  // game sees only the API above.
+  friend class GameObject;
+  friend class Component;
+  friend class Transform;
+  friend class Camera;
+  friend class PhysicsWorld2D;
+  friend class RenderSystem;
+  friend class AudioSystem;
+  friend class AnimationSystem;
+
   void OnHierarchyChanged() noexcept { orderDirty_ = true; }
   /// Notes an object whose transform or layer changed, so that physics can sync only the
   /// moved subtrees before a query instead of walking every body.
@@ -131,21 +145,18 @@ class World {
   /// Moves the noted objects into `out` (in the order first noted) and starts a new list.
   /// False when the list grew past MAX_MOVED_NOTES and was dropped: sync everything.
   bool TakeMoved(std::vector<Ref<GameObject>>& out);
-  static constexpr std::size_t MAX_MOVED_NOTES = 4096;
   void AddSequence(Component& owner, Sequence&& s);
   void StopSequences(const Component& owner);
   void StopSequencesOfInactive();
   /// Sends Awake/OnEnable through a tree that just became live.
   void Activate(GameObject& root);
-  /// Calls fn for every component of every loaded scene in update order.
-  void ForEachComponent(const std::function<void(Component&)>& fn);
   /// Every component that is a T (active objects only), in update order. Cached until the
-  /// tree changes, so systems that serve one kind of component need not walk them all.
+  /// tree changes, so systems that serve one kind of component need not walk them all; a
+  /// list replaced during a frame stays valid until the frame ends.
   template <class T>
   [[nodiscard]] const std::vector<T*>& ComponentsOf();
   [[nodiscard]] bool isStepping() const noexcept { return stepping_; }
 
- private:
   struct PendingLoad {
     std::string name;
     LoadSceneMode mode;
