@@ -9,6 +9,7 @@
 #include "online/ClearTimeText.h"
 #include "online/DateTimeText.h"
 #include "online/OnlineKeys.h"
+#include "online/StageGemReceiver.h"
 #include "platform/core/World.h"
 #include "platform/services/CrashReporter.h"
 #include "platform/services/DatabasePath.h"
@@ -19,7 +20,6 @@ namespace bh {
 using nlohmann::json;
 
 DatabaseManager* DatabaseManager::Instance = nullptr;
-std::function<void(Component&, int)> DatabaseManager::AddGemToPlayerCondition;
 
 namespace {
 constexpr int BONUS_CHAPTER_LIMIT = 100;
@@ -308,12 +308,9 @@ void DatabaseManager::SaveClearStar(const std::string& chapter, const std::strin
 }
 
 void DatabaseManager::AddStageGem(int gems) {
-  Component* c = pc.get();
-  if (!c || !AddGemToPlayerCondition) {
+  StageGemReceiver* stage = world().services().Get<StageGemReceiver>();
+  if (!stage || !stage->AddStageGem(gems))
     Log::Warning("no running stage to take " + std::to_string(gems) + " clear-star gems");
-    return;
-  }
-  AddGemToPlayerCondition(*c, gems);
 }
 
 void DatabaseManager::GetClearStar(const std::string& chapter, const std::string& stage, const char* star,
@@ -390,13 +387,17 @@ void DatabaseManager::SetupRankingData(const std::string& chapter, const std::st
     if (!m) return;
     std::vector<RankingClientData> rows;
     for (const auto& [key, v] : snap.children) {
-      const char* field = dataType == Type::TIME ? "clearTime" : "score";
-      if (!v.is_object() || !v.contains("userName") || !v["userName"].is_string() || !v.contains(field) ||
-          !v[field].is_number_integer()) {
+      const bool time = dataType == Type::TIME;
+      const char* field = time ? "clearTime" : "score";
+      // A bonus entry has no score: it reads as 0, as SaveRankingData reads it. Refusing
+      // the row would stop every later bonus clear from being filed.
+      const bool present = v.is_object() && v.contains(field);
+      if (!v.is_object() || !v.contains("userName") || !v["userName"].is_string() || (time && !present) ||
+          (present && !v[field].is_number_integer())) {
         Log::Error("ranking entry " + key + " of " + ch + "-" + stage + " cannot be read: " + v.dump());
         return;
       }
-      const int n = v[field].get<int>();
+      const int n = present ? v[field].get<int>() : 0;
       if (dataType == Type::TIME) rows.emplace_back(key, v["userName"].get<std::string>(), ClearTimeToText(n), 0);
       else rows.emplace_back(key, v["userName"].get<std::string>(), std::string(), n);
     }

@@ -1,6 +1,5 @@
 #include "stage/StageContext.h"
 
-#include "online/DatabaseManager.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/World.h"
 #include "platform/core/Log.h"
@@ -9,14 +8,6 @@
 #include "player/StageRecordService.h"
 
 namespace bh::stage {
-
-PlayerCondition* RunStateOn(const GameObject* root) { return root ? root->GetComponent<PlayerCondition>() : nullptr; }
-
-GameObject* PieceStageRoot(const GameObject& piece) {
-  for (int up = 2; up <= 3; ++up)
-    if (GameObject* g = piece.Ancestor(up); g && g->GetComponent<PlayerCondition>()) return g;
-  return nullptr;
-}
 
 GameObject* StageRootOr(World& world, GameObject* set) { return set ? set : world.Find("GameManager"); }
 
@@ -32,12 +23,10 @@ GameObject* PlayerOf(const PlayerCondition& pc) {
   return pc.gameObject().GetChild(1);
 }
 
-bool IsStopped(const PlayerCondition& pc) { return pc.isRocketReady || pc.isRocket || pc.isPose; }
-
 PieceContext ContextOf(const GameObject& piece) {
   PieceContext c;
-  c.root = PieceStageRoot(piece);
-  c.pc = RunStateOn(c.root);
+  c.root = PlayerCondition::StageRootOf(piece);
+  c.pc = PlayerCondition::On(c.root);
   if (c.root) c.sound = c.root->GetComponent<SoundManager>();
   if (c.pc) c.player = PlayerOf(*c.pc);
   return c;
@@ -54,19 +43,13 @@ GameObject* SpawnOnPlayer(World& world, const TemplateRef& effect, const Vec3& p
   return e;
 }
 
-bool AddRecoveryLifeItem() {
-  DatabaseManager* db = DatabaseManager::Instance;
-  if (!db || !db->playerData) {
+bool AddRecoveryLifeItem(World& world) {
+  StageRecordService* rec = world.services().Get<StageRecordService>();
+  if (!rec || !rec->AddRecoveryLifeItem()) {
     Log::Warning("no player database to take the life-recovery item");
     return false;
   }
-  ++db->playerData->recoveryLifeItemNum;
-  db->playerData->SaveRecoveryLifeItemNum();
   return true;
-}
-
-void ClearUseItemFlag(bool PlayerData::*flag) {
-  if (DatabaseManager* db = DatabaseManager::Instance; db && db->playerData) (*db->playerData).*flag = false;
 }
 
 }  // namespace bh::stage

@@ -7,17 +7,11 @@
 namespace bh {
 
 class PlayerCondition;
-class PlayerData;
 class SoundManager;
 struct TemplateRef;
 
 namespace stage {
 
-/// The `PlayerCondition` on `root`, nullptr when `root` is null or has none.
-[[nodiscard]] PlayerCondition* RunStateOn(const GameObject* root);
-/// A placed piece's stage root: its grandparent, or its great-grandparent when the
-/// grandparent carries no run state. nullptr when neither does.
-[[nodiscard]] GameObject* PieceStageRoot(const GameObject& piece);
 /// `set` when given, else the stage root found by its name "GameManager" (HUD templates
 /// cannot reference objects outside themselves).
 [[nodiscard]] GameObject* StageRootOr(World& world, GameObject* set);
@@ -25,8 +19,6 @@ namespace stage {
 [[nodiscard]] bool IsEasyMode(World& world);
 /// The player character: the run state's `player`, else child 1 of its object.
 [[nodiscard]] GameObject* PlayerOf(const PlayerCondition& pc);
-/// The time stop or the pause is on.
-[[nodiscard]] bool IsStopped(const PlayerCondition& pc);
 
 /// What a placed item reaches on its stage root.
 struct PieceContext {
@@ -40,10 +32,9 @@ struct PieceContext {
 GameObject* SpawnEffect(World& world, const TemplateRef& effect, const Vec3& position, GameObject* parent);
 /// Creates `effect` on the player at local (0, 0.6, 0).
 GameObject* SpawnOnPlayer(World& world, const TemplateRef& effect, const Vec3& position, GameObject* player);
-/// The player record's stock of life-recovery items + 1, saved; false when no database takes it.
-bool AddRecoveryLifeItem();
-/// Clears one of the record's "use this item" flags in memory.
-void ClearUseItemFlag(bool PlayerData::*flag);
+/// The player record's stock of life-recovery items + 1, saved; false (logged) when no record
+/// takes it.
+bool AddRecoveryLifeItem(World& world);
 
 }  // namespace stage
 }  // namespace bh
