@@ -5,6 +5,7 @@
 #include "app/GameRunResult.h"
 #include "app/demo/DemoComponents.h"
 #include "bosses/BossComponents.h"
+#include "economy/EconomyComponents.h"
 #include "enemies/EnemiesComponents.h"
 #include "enemies/EnemyDeathClipCheck.h"
 #include "enemies/acts/EnemyActComponents.h"
@@ -41,6 +42,7 @@ void RegisterGameComponents() {
   RegisterProceduralComponents();
   RegisterEngineContentChecks();
   RegisterOnlineComponents();
+  RegisterEconomyComponents();
   RegisterLocalizationComponents();
   RegisterContentPass("localization", [](const std::filesystem::path& root) { return CheckLocalizationContent(root); });
   // Each subsystem folder adds its registration call here.
