@@ -5,6 +5,7 @@
 #include "app/GameRunResult.h"
 #include "app/demo/DemoComponents.h"
 #include "bosses/BossComponents.h"
+#include "economy/EconomyComponents.h"
 #include "enemies/EnemiesComponents.h"
 #include "enemies/EnemyDeathClipCheck.h"
 #include "enemies/acts/EnemyActComponents.h"
@@ -18,6 +19,7 @@
 #include "platform/services/JsonLinesAnalytics.h"
 #include "platform/services/JsonLinesCrashReporter.h"
 #include "platform/services/SqliteJsonDatabase.h"
+#include "platform/services/SqliteSignInService.h"
 #include "procedural/ProceduralComponents.h"
 #include "player/MainStatusManager.h"
 #include "player/PlayerComponents.h"
@@ -40,19 +42,24 @@ void RegisterGameComponents() {
   RegisterProceduralComponents();
   RegisterEngineContentChecks();
   RegisterOnlineComponents();
+  RegisterEconomyComponents();
   RegisterLocalizationComponents();
   RegisterContentPass("localization", [](const std::filesystem::path& root) { return CheckLocalizationContent(root); });
   // Each subsystem folder adds its registration call here.
 }
 
 void InstallGameServices(World& world) {
-  // The embedded backends, under the world's data directory (none: the database in memory,
-  // no report or event files).
+  // The embedded backends, under the world's data directory (none: the database and the
+  // accounts in memory, no report or event files).
   const auto& dir = world.options().dataDir;
   World* w = &world;
   auto post = [w](std::function<void()> fn, float delay) { w->Post(std::move(fn), delay); };
   world.services().Set<IJsonDatabase>(std::make_shared<SqliteJsonDatabase>(
       dir.empty() ? std::filesystem::path(":memory:") : dir / "database.sqlite", post));
+  SqliteSignInService::Options signIn;
+  signIn.clock = [w] { return w->time().time; };  // the clock World::Post delays run on
+  world.services().Set<ISignInService>(std::make_shared<SqliteSignInService>(
+      dir.empty() ? std::filesystem::path(":memory:") : dir / "accounts.sqlite", post, signIn));
   world.services().Set<ICrashReporter>(
       std::make_shared<JsonLinesCrashReporter>(dir.empty() ? std::filesystem::path() : dir / "crash_reports.jsonl"));
   world.services().Set<IAnalytics>(
