@@ -13,12 +13,21 @@
 #include "platform/core/Reflection.h"
 #include "platform/core/Template.h"
 #include "platform/core/World.h"
+#include "platform/physics/PhysicsLimits.h"
 
 namespace bh {
 
 namespace fs = std::filesystem;
 
 namespace {
+// A pose Box2D cannot take (the transform feeds every body under it) is refused here, with
+// the place of the axis, rather than clamped later.
+void LoadPose(Vec3& v, const json& j, const LoadContext& ctx, std::string (*check)(double)) {
+  LoadValue(v, j, ctx);
+  for (std::size_t i = 0; i < 3; ++i)
+    if (std::string why = check(v[static_cast<int>(i)]); !why.empty()) (j.is_array() ? ctx.At(i) : ctx).Fail(why);
+}
+
 // Counts one level of a recursive build; restores it on the way out, errors included.
 struct Nesting {
   explicit Nesting(int& d) : depth(d) { ++depth; }
@@ -223,15 +232,15 @@ std::unique_ptr<GameObject> SceneLoader::BuildTree(const nlohmann::json& e, Load
   }
   Vec3 v;
   if (e.contains("position")) {
-    LoadValue(v, e["position"], ctx.At("position"));
+    LoadPose(v, e["position"], ctx.At("position"), PhysicsLimits::CheckCoordinate);
     obj->transform().SetLocalPosition(v);
   }
   if (e.contains("rotation")) {
-    LoadValue(v, e["rotation"], ctx.At("rotation"));
+    LoadPose(v, e["rotation"], ctx.At("rotation"), PhysicsLimits::CheckDegrees);
     obj->transform().SetLocalEulerAngles(v);
   }
   if (e.contains("scale")) {
-    LoadValue(v, e["scale"], ctx.At("scale"));
+    LoadPose(v, e["scale"], ctx.At("scale"), PhysicsLimits::CheckSize);
     obj->transform().SetLocalScale(v);
   }
 

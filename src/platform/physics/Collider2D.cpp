@@ -5,6 +5,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/physics/BoxGeometry.h"
+#include "platform/physics/PhysicsLimits.h"
 #include "platform/physics/PhysicsWorld2D.h"
 #include "platform/physics/Rigidbody2D.h"
 
@@ -118,9 +119,19 @@ void BoxCollider2D::Reflect(TypeBuilder<BoxCollider2D>& b) {
   b.Property<bool>("isTrigger", [](const BoxCollider2D& c) { return c.isTrigger(); },
                    [](BoxCollider2D& c, const bool& v) { c.SetIsTrigger(v); });
   b.Property<Vec2>("offset", [](const BoxCollider2D& c) { return c.offset(); },
-                   [](BoxCollider2D& c, const Vec2& v) { c.SetOffset(v); });
+                   [](BoxCollider2D& c, const Vec2& v) { c.SetOffset(v); },
+                   [](const Vec2& v) -> const char* {
+                     return PhysicsLimits::CheckCoordinate(v.x).empty() && PhysicsLimits::CheckCoordinate(v.y).empty()
+                                ? nullptr
+                                : "offset beyond what physics can take (at most ±1000000 world units)";
+                   });
   b.Property<Vec2>("size", [](const BoxCollider2D& c) { return c.size(); },
-                   [](BoxCollider2D& c, const Vec2& v) { c.SetSize(v); });
+                   [](BoxCollider2D& c, const Vec2& v) { c.SetSize(v); },
+                   [](const Vec2& v) -> const char* {
+                     return PhysicsLimits::CheckSize(v.x).empty() && PhysicsLimits::CheckSize(v.y).empty()
+                                ? nullptr
+                                : "size beyond what physics can take (at most ±200000 on an axis)";
+                   });
 }
 
 }  // namespace bh

@@ -60,6 +60,31 @@ TEST_F(SceneLoading, WronglyTypedAndOutOfRangeValuesAreRefused) {
   }
 }
 
+// Poses and collider sizes Box2D would abort on are refused at load, not first met in a step.
+TEST_F(SceneLoading, ValuesPhysicsCannotTakeAreRefused) {
+  auto with = [](const std::string& fields) {
+    return R"([{"name": "A", "components": [{"type": "BoxCollider2D", "fields": )" + fields + "}]}]";
+  };
+  const std::pair<std::string, const char*> cases[] = {
+      {R"([{"name": "A", "position": [1e308, 0, 0]}])", "/objects/0/position/0"},
+      {R"([{"name": "A", "position": [0, 2e6, 0]}])", "/objects/0/position/1"},
+      {R"([{"name": "A", "rotation": [0, 0, 1e30]}])", "/objects/0/rotation/2"},
+      {R"([{"name": "A", "scale": [1e19, 1, 1]}])", "/objects/0/scale/0"},
+      {with(R"({"size": [1e30, 1]})"), "/objects/0/components/0/fields/size"},
+      {with(R"({"size": [1, 1e19]})"), "/objects/0/components/0/fields/size"},
+      {with(R"({"offset": [0, 1e19]})"), "/objects/0/components/0/fields/offset"},
+  };
+  for (const auto& [objects, place] : cases) {
+    const ContentError e = LoadFails(objects);
+    EXPECT_EQ(e.place, place) << objects << ": " << e.what();
+  }
+  // The largest values allowed still load.
+  Write("scenes/ok.json", R"({"objects": [{"name": "A", "position": [1e6, -1e6, 0], "scale": [2e5, 1, 1],
+    "components": [{"type": "BoxCollider2D", "fields": {"size": [2e5, 1]}}]}]})");
+  MakeWorld(dir_.path());
+  EXPECT_NO_THROW(world().LoadSceneNow("ok"));
+}
+
 TEST_F(SceneLoading, TemplateCycleIsReportedWithItsChain) {
   Write("templates/a.json", R"({"root": {"name": "A", "children": [{"template": "b"}]}})");
   Write("templates/b.json", R"({"root": {"name": "B", "children": [{"name": "x", "template": "a"}]}})");
