@@ -4,6 +4,7 @@
 #include <map>
 
 #include "app/GameSetup.h"
+#include "app/StageContentChecks.h"
 #include "platform/core/ContentError.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -36,7 +37,10 @@ std::vector<std::string> ValidateContent(const fs::path& root) {
     const std::string folder = rel.substr(0, rel.find('/'));
     try {
       if (folder == "scenes") {
-        world->CheckSceneFile(f);
+        world->CheckSceneFile(f, [&](const std::vector<GameObject*>& roots) {
+          for (const auto& list : {CheckWidgetsInsideCanvas(*world, roots), CheckStageSceneHasKnob(roots)})
+            for (const std::string& p : list) problems.push_back(rel + ": /objects: " + p);
+        });
       } else if (folder == "templates") {
         std::string name = rel.substr(std::string("templates/").size());
         name = name.substr(0, name.size() - 5);

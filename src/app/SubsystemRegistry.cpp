@@ -7,6 +7,7 @@
 #include "bosses/BossComponents.h"
 #include "enemies/EnemiesComponents.h"
 #include "enemies/acts/EnemyActComponents.h"
+#include "menus/MenusComponents.h"
 #include "online/OnlineComponents.h"
 #include "platform/core/World.h"
 #include "platform/physics/LayerPlan.h"
@@ -32,6 +33,7 @@ void RegisterGameComponents() {
   RegisterProceduralComponents();
   RegisterEngineContentChecks();
   RegisterOnlineComponents();
+  RegisterMenusComponents();
   // Each subsystem folder adds its registration call here.
 }
 

@@ -645,6 +645,19 @@ World::ParsedScene World::ParseScene(const std::filesystem::path& file) {
 
 void World::CheckSceneFile(const std::filesystem::path& file) { (void)ParseScene(file); }
 
+void World::CheckSceneFile(const std::filesystem::path& file,
+                           const std::function<void(const std::vector<GameObject*>&)>& inspect) {
+  ParsedScene parsed = ParseScene(file);
+  std::vector<GameObject*> roots;
+  // Seen from this world (its screen size) but in no scene: nothing runs, nothing is added.
+  for (auto& r : parsed.roots) {
+    r->SetSceneRecursive(nullptr, this);
+    roots.push_back(r.get());
+  }
+  inspect(roots);
+  for (auto& r : parsed.roots) r->SetSceneRecursive(nullptr, nullptr);
+}
+
 void World::CheckTemplate(const std::string& name) { (void)BuildTemplateTree(*content_.GetTemplate(name)); }
 
 Scene& World::LoadSceneNow(const std::string& nameOrPath, LoadSceneMode mode) {
@@ -673,13 +686,9 @@ Scene& World::LoadSceneNow(const std::string& nameOrPath, LoadSceneMode mode) {
 
 std::unique_ptr<GameObject> World::BuildTree(const nlohmann::json& e, LoadContext& ctx, std::string_view baseName) {
   if (!e.is_object()) ctx.Fail("an object entry is a JSON object");
-  static const std::set<std::string> keys{"name", "tag", "layer", "active", "position", "rotation",
-                                          "scale", "template", "components", "children"};
-  for (auto it = e.begin(); it != e.end(); ++it)
-    if (!keys.count(it.key())) ctx.At(it.key()).Fail("unknown key \"" + it.key() + "\"");
-
   std::unique_ptr<GameObject> obj;
-  if (e.contains("template")) {
+  const bool fromTemplate = e.contains("template");
+  if (fromTemplate) {
     if (!e["template"].is_string()) ctx.At("template").Fail("expected a template name");
     std::shared_ptr<const Template> t;
     try {
@@ -693,6 +702,17 @@ std::unique_ptr<GameObject> World::BuildTree(const nlohmann::json& e, LoadContex
     auto slash = base.rfind('/');
     obj = std::make_unique<GameObject>(slash == std::string::npos ? base : base.substr(slash + 1));
   }
+  ApplyEntry(*obj, e, ctx, fromTemplate);
+  return obj;
+}
+
+void World::ApplyEntry(GameObject& built, const nlohmann::json& e, LoadContext& ctx, bool fromTemplate) {
+  GameObject* obj = &built;
+  if (!e.is_object()) ctx.Fail("an object entry is a JSON object");
+  static const std::set<std::string> keys{"name", "tag", "layer", "active", "position", "rotation",
+                                          "scale", "template", "components", "children"};
+  for (auto it = e.begin(); it != e.end(); ++it)
+    if (!keys.count(it.key())) ctx.At(it.key()).Fail("unknown key \"" + it.key() + "\"");
 
   std::string s;
   if (e.contains("name")) {
@@ -769,15 +789,28 @@ std::unique_ptr<GameObject> World::BuildTree(const nlohmann::json& e, LoadContex
     const auto& ch = e["children"];
     LoadContext cl = ctx.At("children");
     if (!ch.is_array()) cl.Fail("expected a list of objects");
+    const std::size_t templateChildren = fromTemplate ? obj->children_.size() : 0;
     for (std::size_t i = 0; i < ch.size(); ++i) {
       LoadContext c = cl.At(i);
+      // An entry named like a child the template brought (and naming no template of its own)
+      // adjusts that child, so a scene can tune a shared template's pieces; others append.
+      if (templateChildren && ch[i].is_object() && ch[i].contains("name") && ch[i]["name"].is_string() &&
+          !ch[i].contains("template")) {
+        const std::string childName = ch[i]["name"].get<std::string>();
+        GameObject* existing = nullptr;
+        for (std::size_t k = 0; k < templateChildren && !existing; ++k)
+          if (obj->children_[k]->name() == childName) existing = obj->children_[k].get();
+        if (existing) {
+          ApplyEntry(*existing, ch[i], c, true);
+          continue;
+        }
+      }
       auto child = BuildTree(ch[i], c, "GameObject");
-      child->parent_ = obj.get();
+      child->parent_ = obj;
       GameObject::InvalidatePaths();
       obj->children_.push_back(std::move(child));
     }
   }
-  return obj;
 }
 
 // ---------------------------------------------------------------- Time facade

@@ -55,6 +55,9 @@ class World {
   Scene& LoadSceneNow(const std::string& nameOrPath, LoadSceneMode mode = LoadSceneMode::Single);
   /// Parses and builds a scene file without adding it (content validation); throws ContentError.
   void CheckSceneFile(const std::filesystem::path& file);
+  /// The same, then hands the built roots to `inspect` before they are dropped; they are in
+  /// no scene but see this world (its screen size).
+  void CheckSceneFile(const std::filesystem::path& file, const std::function<void(const std::vector<GameObject*>&)>& inspect);
   /// Builds a template's tree without adding it; throws ContentError.
   void CheckTemplate(const std::string& name);
   std::shared_ptr<AsyncOperation> UnloadSceneAsync(const std::string& name);
@@ -184,6 +187,8 @@ class World {
   };
   ParsedScene ParseScene(const std::filesystem::path& file);
   std::unique_ptr<GameObject> BuildTemplateTree(const Template& t);
+  /// Sets an entry's name, transform, components and children on an object already built.
+  void ApplyEntry(GameObject& obj, const nlohmann::json& entry, LoadContext& ctx, bool fromTemplate);
   void UnloadScene(Scene* s);
   Scene& KeepAliveScene();
   GameObject* Attach(std::unique_ptr<GameObject> obj, GameObject* parent);

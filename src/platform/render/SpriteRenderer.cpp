@@ -15,14 +15,16 @@ void SpriteRenderer::Reflect(TypeBuilder<SpriteRenderer>& b) {
       .Field("sortingLayer", &SpriteRenderer::sortingLayer)
       .Field("sortingOrder", &SpriteRenderer::sortingOrder)
       .Field("size", &SpriteRenderer::size)
-      .Field("textureOffset", &SpriteRenderer::textureOffset);
+      .Field("textureOffset", &SpriteRenderer::textureOffset)
+      .Field("offset", &SpriteRenderer::offset);
 }
 
 Bounds SpriteRenderer::bounds() const {
   // The axis-aligned box around the four transformed corners of the drawn quad.
   const Transform& t = transform();
   const Vec2 h = size * 0.5f;
-  const Vec3 corners[4] = {{-h.x, -h.y, 0}, {h.x, -h.y, 0}, {h.x, h.y, 0}, {-h.x, h.y, 0}};
+  const Vec3 o{offset.x, offset.y, 0};
+  const Vec3 corners[4] = {o + Vec3{-h.x, -h.y, 0}, o + Vec3{h.x, -h.y, 0}, o + Vec3{h.x, h.y, 0}, o + Vec3{-h.x, h.y, 0}};
   Vec3 lo = t.TransformPoint(corners[0]), hi = lo;
   for (const Vec3& c : corners) {
     const Vec3 w = t.TransformPoint(c);

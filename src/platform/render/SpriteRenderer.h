@@ -35,6 +35,7 @@ class SpriteRenderer : public Component {
   int sortingOrder = 0;
   Vec2 size{1, 1};  ///< world units drawn (from the sprite unless set)
   Vec2 textureOffset{0, 0};  ///< UV scroll of the sprite's texture (scrolling backgrounds)
+  Vec2 offset{0, 0};  ///< local units from the object to the quad's centre (a sprite standing on its feet)
 
   static void Reflect(TypeBuilder<SpriteRenderer>& b);
 
