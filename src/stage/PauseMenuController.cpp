@@ -9,7 +9,9 @@ namespace bh {
 
 namespace {
 // A menu on a canvas: `arrow` is the menu, its child 0 the cursor mark that moves, its child 1
-// the entries. UI rectangles do not follow their Transform, so the mark moves on the canvas.
+// the entries. UI rectangles do not follow their Transform, so the mark moves on the canvas;
+// its step is a quarter of the canvas height, so entries a quarter apart (anchored at 0.75,
+// 0.5 and 0.25 of a full-height menu) stay under the cursor on every screen.
 RectTransform* CursorMark(GameObject* arrow) {
   GameObject* mark = arrow && arrow->GetComponent<RectTransform>() ? arrow->GetChild(0) : nullptr;
   return mark ? mark->GetComponent<RectTransform>() : nullptr;

@@ -111,9 +111,31 @@ TEST_F(StageTemplate, PauseResumeCursorAndJumpAnswerTouches) {
 
   GameObject* player = world().Find("GameManager/player_Tate");
   const float y0 = player->transform().position().y;
-  Tap("GameManager/HUD/JumpButton");
+  Tap("GameManager/HUD/Controls/JumpButton");
   Step(10);
   EXPECT_GT(player->transform().position().y, y0 + 0.2f);
+}
+
+// The pause menu's cursor stands beside each entry it selects, on a 9:16 and a 19.5:9 screen.
+TEST_F(StageTemplate, PauseCursorMeetsItsEntriesOnEveryScreen) {
+  for (auto [w, h] : {std::pair{1080, 1920}, std::pair{1080, 2340}}) {
+    Load("sandbox-goal");
+    world().SetScreenSize(w, h);
+    Step();
+    Tap("GameManager/HUD/Controls/PauseButton");
+    const char* entries[] = {"Jump", "Attack", "Rocket"};
+    for (int k = 0; k < 3; ++k) {
+      const float markY = world().Find("GameManager/HUD/PauseWindow/Panel/Menu/Mark")
+                              ->GetComponent<RectTransform>()->ScreenRect().center().y;
+      const float entryY = world().Find(std::string("GameManager/HUD/PauseWindow/Panel/Menu/Entries/") + entries[k])
+                               ->GetComponent<RectTransform>()->ScreenRect().center().y;
+      EXPECT_NEAR(markY, entryY, 1.0f) << w << "x" << h << " " << entries[k];
+      world().input().SetAxis("Vertical", -1);
+      Step();
+      world().input().SetAxis("Vertical", 0);
+      Step();
+    }
+  }
 }
 
 // Content the stage shows: a chest plays "Open" and goes; the clock warning shakes the clock
