@@ -4,8 +4,8 @@
 
 #include <cstdlib>
 
-#include "app/Commands.h"
 #include "app/HeadlessRunner.h"
+#include "common/PlayerDatabase.h"
 #include "common/TestWorld.h"
 #include "platform/core/World.h"
 #include "player/PlayerCondition.h"
@@ -46,12 +46,7 @@ TEST(TowerClimbReplay, CollectsKillsTakesAHitAndFilesTheClear) {
   ASSERT_GE(goalFrame, 0) << "the climb reaches the goal";
 
   // The goal filed the clear: stage 2-8's stars are in the player database.
-  const std::string data = o.dataDir.string();
-  const char* argv[] = {"brindlehop", "db", "get", "Player", "--data-dir", data.c_str()};
-  ::testing::internal::CaptureStdout();
-  const int code = RunCommand(6, const_cast<char**>(argv));
-  const auto players = nlohmann::json::parse(::testing::internal::GetCapturedStdout(), nullptr, false);
-  ASSERT_EQ(code, 0);
+  const auto players = PlayersIn(o.dataDir);
   ASSERT_TRUE(players.is_object() && players.size() == 1u) << players.dump();
   EXPECT_TRUE(players.begin().value()["ClearStar"]["2"]["8"]["clearStar1"].get<bool>());
 }
