@@ -7,6 +7,8 @@
 #include "bosses/BossComponents.h"
 #include "enemies/EnemiesComponents.h"
 #include "enemies/acts/EnemyActComponents.h"
+#include "localization/LocalizationComponents.h"
+#include "localization/LocalizationContentCheck.h"
 #include "menus/MenusComponents.h"
 #include "online/OnlineComponents.h"
 #include "platform/core/World.h"
@@ -33,12 +35,15 @@ void RegisterGameComponents() {
   RegisterProceduralComponents();
   RegisterEngineContentChecks();
   RegisterOnlineComponents();
+  RegisterLocalizationComponents();
+  RegisterContentPass("localization", [](const std::filesystem::path& root) { return CheckLocalizationContent(root); });
   RegisterMenusComponents();
   // Each subsystem folder adds its registration call here.
 }
 
 void InstallGameServices(World& world) {
   InstallOnlineServices(world);
+  InstallLocalizationServices(world);
   world.services().Set<StageRecordService>(std::make_shared<DatabaseStageRecords>(world));
 }
 

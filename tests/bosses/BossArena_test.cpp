@@ -10,8 +10,8 @@
 #include "bosses/BossAttackController.h"
 #include "enemies/EnemyStatus.h"
 #include "platform/anim/Animator.h"
+#include "common/SandboxFixture.h"
 #include "platform/ui/RectTransform.h"
-#include "player/PlayerTestSupport.h"
 
 namespace bh::test {
 namespace {

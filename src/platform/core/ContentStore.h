@@ -22,7 +22,7 @@ class ContentStore {
   /// A scene name ("sandbox" = content/scenes/sandbox.json) or a path to a scene file.
   /// Throws ContentError when there is no such scene.
   [[nodiscard]] std::filesystem::path ResolveScene(const std::string& nameOrPath) const;
-  /// Parses a JSON file; a syntax error becomes a ContentError with line and column.
+  /// ReadJsonFile: bounded in size and depth; any failure a ContentError with line and column.
   [[nodiscard]] static nlohmann::json LoadJson(const std::filesystem::path& file);
   /// A template by name ("enemies/walker"), parsed once and cached.
   [[nodiscard]] std::shared_ptr<const Template> GetTemplate(const std::string& name);

@@ -22,6 +22,8 @@ void SpriteRenderer::Reflect(TypeBuilder<SpriteRenderer>& b) {
 Bounds SpriteRenderer::bounds() const {
   // The axis-aligned box around the four transformed corners of the drawn quad.
   const Transform& t = transform();
+  const std::uint64_t key = t.worldPoseStamp();
+  if (key == boundsKey_ && size == boundsSize_ && offset == boundsOffset_) return bounds_;
   const Vec2 h = size * 0.5f;
   const Vec3 o{offset.x, offset.y, 0};
   const Vec3 corners[4] = {o + Vec3{-h.x, -h.y, 0}, o + Vec3{h.x, -h.y, 0}, o + Vec3{h.x, h.y, 0}, o + Vec3{-h.x, h.y, 0}};
@@ -34,6 +36,10 @@ Bounds SpriteRenderer::bounds() const {
   Bounds b;
   b.center = (lo + hi) * 0.5f;
   b.size = hi - lo;
+  boundsKey_ = key;
+  boundsSize_ = size;
+  boundsOffset_ = offset;
+  bounds_ = b;
   return b;
 }
 
