@@ -4,14 +4,15 @@
 #include <map>
 
 #include "app/ContentValidator.h"
+#include "app/DbCommand.h"
 #include "app/DesktopGame.h"
 #include "app/GameSetup.h"
 #include "app/HeadlessRunner.h"
 #include "app/Replay.h"
+#include "app/TowerPreview.h"
 #include "online/OnlineComponents.h"
 #include "platform/core/ContentStore.h"
 #include "platform/core/Log.h"
-#include "procedural/TowerPreview.h"
 
 namespace bh {
 
