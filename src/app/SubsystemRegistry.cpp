@@ -6,7 +6,9 @@
 #include "app/demo/DemoComponents.h"
 #include "bosses/BossComponents.h"
 #include "enemies/EnemiesComponents.h"
+#include "enemies/EnemyDeathClipCheck.h"
 #include "enemies/acts/EnemyActComponents.h"
+#include "localization/ContentFolderTextSource.h"
 #include "localization/LocalizationComponents.h"
 #include "localization/LocalizationContentCheck.h"
 #include "menus/MenusComponents.h"
@@ -31,6 +33,7 @@ void RegisterGameComponents() {
   RegisterPlayerComponents();
   RegisterEnemiesComponents();
   RegisterEnemyActComponents();
+  RegisterContentCheck("templates", CheckEnemyDeathClip);
   RegisterStageGimmickComponents();
   RegisterStageComponents();
   RegisterBossComponents();
@@ -56,7 +59,8 @@ void InstallGameServices(World& world) {
       std::make_shared<JsonLinesCrashReporter>(dir.empty() ? std::filesystem::path() : dir / "crash_reports.jsonl"));
   world.services().Set<IAnalytics>(
       std::make_shared<JsonLinesAnalytics>(dir.empty() ? std::filesystem::path() : dir / "analytics.jsonl"));
-  InstallLocalizationServices(world);
+  // The text tables from the application's content folder, until the downloaded packages serve them.
+  world.services().Set<ITextPackageSource>(std::make_shared<ContentFolderTextSource>(world.options().contentRoot));
   auto records = std::make_shared<DatabaseStageRecords>(world);
   world.services().Set<StageRecordService>(records);
   world.services().Set<StageGemReceiver>(records);
