@@ -12,7 +12,8 @@
 namespace bh {
 
 void MissWindow::Awake() {
-  if (!pc) pc.Reset(stage::RunStateOn(stage::StageRootOr(world(), nullptr)));
+  if (!pc)
+    if (GameObject* root = stage::StageRootOr(world(), nullptr)) pc.Reset(root->GetComponent<PlayerCondition>());
   if (GameObject* p = panel.get()) p->SetActive(false);
 }
 
