@@ -15,7 +15,7 @@ SCENES=(
   "sandbox-goal 400 7"
   "sandbox-enemies 400 7"
   "sandbox-boss 300 7"
-  "tower-fixed 600 42"
+  "tower-fixed 660 42"
 )
 
 cmake --build "$BUILD_DIR" --target brindlehop >/dev/null

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "app/GameSetup.h"
+#include "app/StageContentChecks.h"
 #include "platform/core/ContentError.h"
 #include "platform/core/JsonFile.h"
 #include "platform/core/Log.h"
@@ -52,7 +53,10 @@ std::vector<std::string> ValidateContent(const fs::path& root) {
     const std::string folder = rel.substr(0, rel.find('/'));
     try {
       if (folder == "scenes") {
-        report(loader.CheckSceneFile(f));
+        report(loader.CheckSceneFile(f, [&](const std::vector<GameObject*>& roots) {
+          for (const auto& list : {CheckWidgetsInsideCanvas(*world, roots), CheckStageSceneHasKnob(roots)})
+            for (const std::string& p : list) problems.push_back(rel + ": /objects: " + p);
+        }));
         continue;
       }
       if (folder == "templates") {

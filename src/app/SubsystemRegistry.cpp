@@ -12,6 +12,7 @@
 #include "localization/ContentFolderTextSource.h"
 #include "localization/LocalizationComponents.h"
 #include "localization/LocalizationContentCheck.h"
+#include "menus/MenusComponents.h"
 #include "online/DatabaseStageRecords.h"
 #include "online/OnlineComponents.h"
 #include "platform/core/World.h"
@@ -45,6 +46,7 @@ void RegisterGameComponents() {
   RegisterEconomyComponents();
   RegisterLocalizationComponents();
   RegisterContentPass("localization", [](const std::filesystem::path& root) { return CheckLocalizationContent(root); });
+  RegisterMenusComponents();
   // Each subsystem folder adds its registration call here.
 }
 

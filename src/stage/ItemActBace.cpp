@@ -2,6 +2,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "platform/anim/Animator.h"
 #include "platform/core/World.h"
 #include "player/PlayerCondition.h"
 #include "stage/StageContext.h"
@@ -22,6 +23,8 @@ void ItemActBace::Update() {
   PlayerCondition* pc = pc_.get();
   if (!pc) return;
   if (SpriteRenderer* sr = GetComponent<SpriteRenderer>()) sr->material = pc->IsAimOrFly() ? stop : nomal;
+  // An item's animation (a chest opening) stands still with the stage.
+  if (Animator* a = GetComponent<Animator>()) a->SetSpeed(pc->IsAimOrFly() || pc->isPose ? 0.0f : 1.0f);
   if (Chest) return;
   const GameObject* player = stage::PlayerOf(*pc);
   if (!player) return;

@@ -6,7 +6,10 @@
 
 namespace bh {
 
-void MissionManager::Start() {
+// Counted on the first frame, after every component has started: a generated stage (the
+// tower) places its coins and enemies when it starts, and its missions must see them.
+void MissionManager::Count() {
+  counted_ = true;
   int enemies = 0;
   world().ForEachObject([&](GameObject& g) {
     if (!g.activeInHierarchy()) return;
@@ -19,6 +22,7 @@ void MissionManager::Start() {
 }
 
 void MissionManager::Update() {
+  if (!counted_) Count();
   if (getAllCoin && getCoinNumber >= coinNumber) {
     getAllCoin = false;
     mission_2 = true;

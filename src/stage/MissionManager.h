@@ -1,6 +1,6 @@
 #pragma once
 // The stage's three missions on "GameManager": reach the goal, collect every coin, defeat
-// every enemy. Counts what the stage holds at creation; a mission once fulfilled stays so.
+// every enemy. Counts what the stage holds on its first frame; a mission once fulfilled stays so.
 #include "platform/core/Component.h"
 #include "platform/core/Reflection.h"
 
@@ -17,9 +17,12 @@ class MissionManager : public Component {
   int enemyNumber = 0;
   int coinNumber = 0;
 
-  void Start() override;
   void Update() override;
   static void Reflect(TypeBuilder<MissionManager>& b);
+
+ private:
+  void Count();
+  bool counted_ = false;
 };
 
 }  // namespace bh

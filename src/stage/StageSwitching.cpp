@@ -10,6 +10,8 @@ void StageSwitching::Start() { StartSequence(SwitchWhenReady()); }
 
 Sequence StageSwitching::SwitchWhenReady() {
   while (!MainStatusManager::Instance) co_await WaitSeconds{POLL_INTERVAL};
+  // A scene with one layout lists none: there is nothing to switch.
+  if (stage.empty() && bgm.empty()) co_return;
   const int index = MainStatusManager::Instance->stage - 1;
   if (index < 0 || index >= static_cast<int>(stage.size()) || !stage[static_cast<std::size_t>(index)]) {
     Log::Error("StageSwitching: no layout for stage " + std::to_string(index + 1));

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "common/TestWorld.h"
+#include "platform/physics/Rigidbody2D.h"
 #include "procedural/AutoBackManager.h"
 #include "procedural/AutoTileRender.h"
 #include "procedural/TowerRecorder.h"
@@ -46,18 +47,18 @@ TEST_F(TowerStage, FixedSceneRealisesTheModel) {
   for (int i = 0; i < rec.rows() * 16; ++i) ground += rec.At(i / 16, i % 16).cell.hasObject();
   EXPECT_GT(enemies, 0);
   EXPECT_GT(items, 0);
-  EXPECT_EQ(Children("GameManager/Tower/Enemy"), enemies);
-  EXPECT_EQ(Children("GameManager/Tower/Item"), items);
-  EXPECT_EQ(Children("GameManager/Tower/Object"), objects);
-  EXPECT_EQ(Children("GameManager/Tower/Ground"), ground);
-  ASSERT_NE(world().Find("GameManager/Tower/Goal"), nullptr);
-  EXPECT_FLOAT_EQ(world().Find("GameManager/Tower/Goal")->transform().position().y, 0.4f * tower.Length - 4.2f);
+  EXPECT_EQ(Children("GameManager/Enemy"), enemies);
+  EXPECT_EQ(Children("GameManager/Item"), items);
+  EXPECT_EQ(Children("GameManager/Object"), objects);
+  EXPECT_EQ(Children("GameManager/Ground"), ground);
+  ASSERT_NE(world().Find("GameManager/Goal"), nullptr);
+  EXPECT_FLOAT_EQ(world().Find("GameManager/Goal")->transform().position().y, 0.4f * tower.Length - 4.2f);
 
   // Every shaped tile carries its id and cell index; interior ground tiles lost their child.
   int interior = 0;
   for (GameObject* tile : [&] {
          std::vector<GameObject*> v;
-         for (auto& c : world().Find("GameManager/Tower/Ground")->children()) v.push_back(c.get());
+         for (auto& c : world().Find("GameManager/Ground")->children()) v.push_back(c.get());
          return v;
        }()) {
     auto* t = tile->GetComponent<AutoTileRender>();
@@ -80,7 +81,8 @@ TEST_F(TowerStage, FixedSceneRealisesTheModel) {
 GameObject& StillPlayer(World& w) {
   GameObject* player = w.Find("GameManager/player_Tate");
   EXPECT_NE(player, nullptr);
-  if (Component* m = player->GetComponentByName("DemoMover")) m->SetEnabled(false);
+  // The test places the character itself: no gravity pulls it back down.
+  if (auto* body = player->GetComponent<Rigidbody2D>()) body->SetGravityScale(0.0f);
   return *player;
 }
 
@@ -146,7 +148,7 @@ TEST_F(TowerStage, MissingTilesBuildsNothingAndSaysSo) {
   });
   Step();
   EXPECT_EQ(tower.generator(), nullptr);
-  EXPECT_EQ(Children("GameManager/Tower/Ground"), 0);
+  EXPECT_EQ(Children("GameManager/Ground"), 0);
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_NE(errors[0].find("no Tiles"), std::string::npos);
 }

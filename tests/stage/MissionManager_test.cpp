@@ -17,6 +17,20 @@ class Missions : public StageTest {
   }
 };
 
+// A stage that builds its pieces when it starts (a generated tower) has them counted: the
+// missions count on the first frame, after every start.
+TEST_F(Missions, CountWhatAGeneratedStagePlacesAtItsStart) {
+  MakeWorld(GameContent(), 42);
+  world().LoadSceneNow("tower-fixed");
+  Step();
+  auto* m = world().Find("GameManager")->GetComponent<MissionManager>();
+  EXPECT_EQ(m->coinNumber, static_cast<int>(world().FindObjectsOfType<ItemAct_Coin>().size()));
+  EXPECT_GT(m->coinNumber, 0);
+  EXPECT_GT(m->enemyNumber, 0);
+  EXPECT_FALSE(m->mission_2);
+  EXPECT_FALSE(m->mission_3);
+}
+
 TEST_F(Missions, CountTheStageAndFulfilOnce) {
   BuildStage();
   missions->getAllCoin = missions->killAllEnemy = true;

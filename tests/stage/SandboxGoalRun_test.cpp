@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "app/Commands.h"
 #include "app/HeadlessRunner.h"
+#include "common/PlayerDatabase.h"
 #include "common/TestWorld.h"
 #include "platform/core/World.h"
 #include "player/MainStatusManager.h"
@@ -70,12 +70,7 @@ TEST(SandboxGoalRun, ScriptedClimbCollectsAndReachesTheGoal) {
   EXPECT_TRUE(missions["mission_2"].get<bool>());
 
   // The clear report reached the player database.
-  const std::string data = o.dataDir.string();
-  const char* argv[] = {"brindlehop", "db", "get", "Player", "--data-dir", data.c_str()};
-  ::testing::internal::CaptureStdout();
-  const int code = RunCommand(6, const_cast<char**>(argv));
-  const auto players = nlohmann::json::parse(::testing::internal::GetCapturedStdout(), nullptr, false);
-  ASSERT_EQ(code, 0);
+  const auto players = PlayersIn(o.dataDir);
   ASSERT_TRUE(players.is_object() && players.size() == 1u) << players.dump();
   const auto& stars = players.begin().value()["ClearStar"]["2"]["3"];
   ASSERT_TRUE(stars.is_object()) << players.dump();

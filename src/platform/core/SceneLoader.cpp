@@ -79,10 +79,20 @@ const LinkVocabulary& SceneLoader::Vocabulary() {
 
 SceneLoader::ParsedScene SceneLoader::LoadScene(const fs::path& file) { return ParseScene(file, nullptr); }
 
-std::vector<ContentError> SceneLoader::CheckSceneFile(const fs::path& file) {
+std::vector<ContentError> SceneLoader::CheckSceneFile(const fs::path& file, const SceneInspector& inspect) {
   std::vector<ContentError> problems;
   try {
-    (void)ParseScene(file, &problems);
+    ParsedScene parsed = ParseScene(file, &problems);
+    if (inspect && problems.empty()) {
+      // Seen from this world (its screen size) but in no scene: nothing runs, nothing is added.
+      std::vector<GameObject*> roots;
+      for (auto& r : parsed.roots) {
+        r->SetSceneRecursive(nullptr, &world_);
+        roots.push_back(r.get());
+      }
+      inspect(roots);
+      for (auto& r : parsed.roots) r->SetSceneRecursive(nullptr, nullptr);
+    }
   } catch (const ContentError& e) {
     problems.push_back(e);
   }
@@ -188,13 +198,9 @@ std::unique_ptr<GameObject> SceneLoader::BuildTree(const nlohmann::json& e, Load
   Nesting level(depth_);
   if (depth_ > MAX_OBJECT_DEPTH) ctx.Fail("objects nested deeper than " + std::to_string(MAX_OBJECT_DEPTH) + " levels");
   if (!e.is_object()) ctx.Fail("an object entry is a JSON object");
-  static const std::set<std::string> keys{"name", "tag", "layer", "active", "position", "rotation",
-                                          "scale", "template", "components", "children"};
-  for (auto it = e.begin(); it != e.end(); ++it)
-    if (!keys.count(it.key())) ctx.At(it.key()).Fail("unknown key \"" + it.key() + "\"");
-
   std::unique_ptr<GameObject> obj;
-  if (e.contains("template")) {
+  const bool fromTemplate = e.contains("template");
+  if (fromTemplate) {
     const LoadContext at = ctx.At("template");
     if (!e["template"].is_string()) at.Fail("expected a template name");
     const std::string name = e["template"].get<std::string>();
@@ -209,6 +215,17 @@ std::unique_ptr<GameObject> SceneLoader::BuildTree(const nlohmann::json& e, Load
     auto slash = base.rfind('/');
     obj = std::make_unique<GameObject>(slash == std::string::npos ? base : base.substr(slash + 1));
   }
+  ApplyEntry(*obj, e, ctx, fromTemplate);
+  return obj;
+}
+
+void SceneLoader::ApplyEntry(GameObject& built, const nlohmann::json& e, LoadContext& ctx, bool fromTemplate) {
+  GameObject* obj = &built;
+  if (!e.is_object()) ctx.Fail("an object entry is a JSON object");
+  static const std::set<std::string> keys{"name", "tag", "layer", "active", "position", "rotation",
+                                          "scale", "template", "components", "children"};
+  for (auto it = e.begin(); it != e.end(); ++it)
+    if (!keys.count(it.key())) ctx.At(it.key()).Fail("unknown key \"" + it.key() + "\"");
 
   std::string s;
   if (e.contains("name")) {
@@ -285,16 +302,32 @@ std::unique_ptr<GameObject> SceneLoader::BuildTree(const nlohmann::json& e, Load
     const auto& ch = e["children"];
     LoadContext cl = ctx.At("children");
     if (!ch.is_array()) cl.Fail("expected a list of objects");
+    const std::size_t templateChildren = fromTemplate ? obj->children_.size() : 0;
     for (std::size_t i = 0; i < ch.size(); ++i) {
       LoadContext c = cl.At(i);
+      // An entry named like a child the template brought (and naming no template of its own)
+      // adjusts that child, so a scene can tune a shared template's pieces; others append.
+      if (templateChildren && ch[i].is_object() && ch[i].contains("name") && ch[i]["name"].is_string() &&
+          !ch[i].contains("template")) {
+        const std::string childName = ch[i]["name"].get<std::string>();
+        GameObject* existing = nullptr;
+        for (std::size_t k = 0; k < templateChildren && !existing; ++k)
+          if (obj->children_[k]->name() == childName) existing = obj->children_[k].get();
+        if (existing) {
+          Nesting level(depth_);
+          if (depth_ > MAX_OBJECT_DEPTH)
+            c.Fail("objects nested deeper than " + std::to_string(MAX_OBJECT_DEPTH) + " levels");
+          ApplyEntry(*existing, ch[i], c, true);
+          continue;
+        }
+      }
       auto child = BuildTree(ch[i], c, "GameObject");
-      child->parent_ = obj.get();
+      child->parent_ = obj;
       GameObject::InvalidatePaths();
       obj->children_.push_back(std::move(child));
     }
   }
   if (ctx.links) ctx.links->AddEntry(*obj, e, ctx);
-  return obj;
 }
 
 }  // namespace bh

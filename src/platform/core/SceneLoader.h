@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -39,14 +40,20 @@ class SceneLoader {
   /// Builds and links a template's tree (linked once per template); throws the first ContentError.
   std::unique_ptr<GameObject> BuildTemplate(const Template& t);
 
-  /// Every problem of a scene file (content validation): the build's, or else the link pass's.
-  [[nodiscard]] std::vector<ContentError> CheckSceneFile(const std::filesystem::path& file);
+  /// Sees a built scene's roots before they are dropped (they are in no scene but see the world).
+  using SceneInspector = std::function<void(const std::vector<GameObject*>&)>;
+  /// Every problem of a scene file (content validation): the build's, or else the link pass's;
+  /// a scene without problems is then handed to `inspect`.
+  [[nodiscard]] std::vector<ContentError> CheckSceneFile(const std::filesystem::path& file,
+                                                         const SceneInspector& inspect = {});
   [[nodiscard]] std::vector<ContentError> CheckTemplate(const std::string& name);
 
  private:
   ParsedScene ParseScene(const std::filesystem::path& file, std::vector<ContentError>* problems);
   std::unique_ptr<GameObject> BuildTemplateTree(const Template& t, std::vector<ContentError>* problems);
   std::unique_ptr<GameObject> BuildTree(const nlohmann::json& entry, LoadContext& ctx, std::string_view baseName);
+  /// Sets an entry's name, transform, components and children on an object already built.
+  void ApplyEntry(GameObject& obj, const nlohmann::json& entry, LoadContext& ctx, bool fromTemplate);
   const LinkVocabulary& Vocabulary();
 
   World& world_;

@@ -15,16 +15,18 @@ void SpriteRenderer::Reflect(TypeBuilder<SpriteRenderer>& b) {
       .Field("sortingLayer", &SpriteRenderer::sortingLayer)
       .Field("sortingOrder", &SpriteRenderer::sortingOrder)
       .Field("size", &SpriteRenderer::size)
-      .Field("textureOffset", &SpriteRenderer::textureOffset);
+      .Field("textureOffset", &SpriteRenderer::textureOffset)
+      .Field("offset", &SpriteRenderer::offset);
 }
 
 Bounds SpriteRenderer::bounds() const {
   // The axis-aligned box around the four transformed corners of the drawn quad.
   const Transform& t = transform();
   const std::uint64_t key = t.worldPoseStamp();
-  if (key == boundsKey_ && size == boundsSize_) return bounds_;
+  if (key == boundsKey_ && size == boundsSize_ && offset == boundsOffset_) return bounds_;
   const Vec2 h = size * 0.5f;
-  const Vec3 corners[4] = {{-h.x, -h.y, 0}, {h.x, -h.y, 0}, {h.x, h.y, 0}, {-h.x, h.y, 0}};
+  const Vec3 o{offset.x, offset.y, 0};
+  const Vec3 corners[4] = {o + Vec3{-h.x, -h.y, 0}, o + Vec3{h.x, -h.y, 0}, o + Vec3{h.x, h.y, 0}, o + Vec3{-h.x, h.y, 0}};
   Vec3 lo = t.TransformPoint(corners[0]), hi = lo;
   for (const Vec3& c : corners) {
     const Vec3 w = t.TransformPoint(c);
@@ -36,6 +38,7 @@ Bounds SpriteRenderer::bounds() const {
   b.size = hi - lo;
   boundsKey_ = key;
   boundsSize_ = size;
+  boundsOffset_ = offset;
   bounds_ = b;
   return b;
 }

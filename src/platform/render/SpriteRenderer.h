@@ -36,15 +36,17 @@ class SpriteRenderer : public Component {
   int sortingOrder = 0;
   Vec2 size{1, 1};  ///< world units drawn (from the sprite unless set)
   Vec2 textureOffset{0, 0};  ///< UV scroll of the sprite's texture (scrolling backgrounds)
+  Vec2 offset{0, 0};  ///< local units from the object to the quad's centre (a sprite standing on its feet)
 
   static void Reflect(TypeBuilder<SpriteRenderer>& b);
 
-  /// World-space bounds of the drawn sprite (kept while the world pose and size hold).
+  /// World-space bounds of the drawn sprite (kept while the world pose, size and offset hold).
   [[nodiscard]] Bounds bounds() const;
 
  private:
   mutable std::uint64_t boundsKey_ = ~0ull;
   mutable Vec2 boundsSize_{0, 0};
+  mutable Vec2 boundsOffset_{0, 0};
   mutable Bounds bounds_;
 };
 

@@ -35,7 +35,7 @@ TEST_F(TowerEnemies, TurnedBigEnemiesFaceTheWayTheGeneratorTurnedThem) {
     TowerRecorder rec;
     world().FindObjectOfType<AutoStageCustom_Sci>()->SetObserver(&rec);
     Step();
-    GameObject* group = world().Find("GameManager/Tower/Enemy");
+    GameObject* group = world().Find("GameManager/Enemy");
     ASSERT_NE(group, nullptr);
     for (const TowerPlacement& p : rec.placements()) {
       if (p.kind != TowerPiece::BigEnemy) continue;
