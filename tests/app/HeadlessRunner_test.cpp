@@ -1,41 +1,22 @@
 // The runner is a contract for tools and acceptance checks: run the real program.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <fstream>
-#include <sstream>
 
 #include "common/DumpQuery.h"
+#include "common/ProgramRun.h"
 #include "common/TestWorld.h"
 
 namespace bh::test {
 
 namespace {
-struct Result {
-  int code;
-  std::string out;
-  std::string err;
-};
+using Result = ProgramResult;
 
 std::filesystem::path Broken() { return std::filesystem::path(BH_TEST_DIR) / "fixtures" / "broken"; }
 
 Result RunProgram(const std::string& args, const TempDir& dir, const std::filesystem::path& content = FixtureContent()) {
-  const std::string errFile = (dir.path() / "stderr.txt").string();
-  const std::string cmd = std::string("BRINDLEHOP_CONTENT='") + content.string() + "' '" + BH_PROGRAM + "' " +
-                          args + " --data-dir '" + (dir.path() / "data").string() + "' 2>'" + errFile + "'";
-  Result r{0, {}, {}};
-  FILE* p = popen(cmd.c_str(), "r");
-  std::array<char, 4096> buf{};
-  std::size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-  int status = pclose(p);
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  std::ifstream e(errFile);
-  std::stringstream ss;
-  ss << e.rdbuf();
-  r.err = ss.str();
-  return r;
+  return RunBrindlehop(args + " --data-dir '" + (dir.path() / "data").string() + "'", dir,
+                       "BRINDLEHOP_CONTENT='" + content.string() + "'");
 }
 
 void Write(const std::filesystem::path& p, const std::string& text) {

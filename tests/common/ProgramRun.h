@@ -18,10 +18,11 @@ struct ProgramResult {
   std::string err;
 };
 
-/// `args` as the shell reads them; stderr goes through a file of `dir`.
-inline ProgramResult RunBrindlehop(const std::string& args, const TempDir& dir) {
+/// `args` as the shell reads them; stderr goes through a file of `dir`; `env` (NAME='value' ...)
+/// is set for the program alone.
+inline ProgramResult RunBrindlehop(const std::string& args, const TempDir& dir, const std::string& env = {}) {
   const std::string errFile = (dir.path() / "stderr.txt").string();
-  const std::string cmd = "'" + std::string(BH_PROGRAM) + "' " + args + " 2>'" + errFile + "'";
+  const std::string cmd = env + (env.empty() ? "" : " ") + "'" + std::string(BH_PROGRAM) + "' " + args + " 2>'" + errFile + "'";
   ProgramResult r;
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return r;
