@@ -8,6 +8,7 @@
 #include "app/GameSetup.h"
 #include "app/HeadlessRunner.h"
 #include "app/Replay.h"
+#include "app/StorageCommand.h"
 #include "online/OnlineComponents.h"
 #include "platform/core/ContentStore.h"
 #include "platform/core/Log.h"
@@ -58,6 +59,7 @@ void RegisterAllCommands() {
   RegisterReplayCommand();
   RegisterPreviewCommand();
   RegisterDbCommand();
+  RegisterStorageCommand();
 }
 
 int RunCommand(int argc, char** argv) {
@@ -82,12 +84,12 @@ int RunCommand(int argc, char** argv) {
     if (cl.Has("--validate-content")) return ValidateCommand();
     if (cl.Has("--headless")) {
       static const std::vector<std::string> known{"--headless", "--scene", "--frames", "--dt", "--seed", "--screen",
-                                                  "--input", "--record", "--dump", "--data-dir"};
+                                                  "--input", "--record", "--dump", "--data-dir", "--log"};
       if (auto bad = cl.Unknown(known); !bad.empty()) throw UsageError{"unknown option " + bad.front()};
       return RunHeadless(ParseRunOptions(cl));
     }
     static const std::vector<std::string> desktop{"--scene", "--frames", "--dt", "--seed", "--screen", "--input",
-                                                  "--record", "--dump", "--data-dir", "--screenshot", "--at-frame"};
+                                                  "--record", "--dump", "--data-dir", "--screenshot", "--at-frame", "--log"};
     if (auto bad = cl.Unknown(desktop); !bad.empty()) throw UsageError{"unknown option " + bad.front()};
     return RunDesktop(ParseDesktopOptions(cl));
   } catch (const UsageError& e) {

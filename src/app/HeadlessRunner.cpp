@@ -64,6 +64,7 @@ RunOptions ParseRunOptions(const CommandLine& cl) {
   if (auto v = cl.Value("--dump")) o.dumpFile = *v;
   if (auto v = cl.Value("--data-dir")) o.dataDir = *v;
   else o.dataDir = DefaultDataDir();
+  o.logAll = cl.Has("--log");
   return o;
 }
 
@@ -82,7 +83,7 @@ int RunHeadless(const RunOptions& o) {
   }
 
   // The run's own output is the dump and, on a problem, one line: only errors are echoed.
-  Log::SetEchoLevel(LogLevel::Error);
+  Log::SetEchoLevel(o.logAll ? LogLevel::Log : LogLevel::Error);
   WorldOptions wo;
   wo.dataDir = o.dataDir;
   wo.seed = o.seed;

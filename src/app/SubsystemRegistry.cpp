@@ -5,6 +5,7 @@
 #include "app/GameRunResult.h"
 #include "app/demo/DemoComponents.h"
 #include "bosses/BossComponents.h"
+#include "content/ContentComponents.h"
 #include "enemies/EnemiesComponents.h"
 #include "enemies/acts/EnemyActComponents.h"
 #include "online/OnlineComponents.h"
@@ -32,11 +33,14 @@ void RegisterGameComponents() {
   RegisterProceduralComponents();
   RegisterEngineContentChecks();
   RegisterOnlineComponents();
+  RegisterContentComponents();
+  RegisterContentCheck("packages", CheckPackageSource);
   // Each subsystem folder adds its registration call here.
 }
 
 void InstallGameServices(World& world) {
   InstallOnlineServices(world);
+  InstallContentServices(world);
   world.services().Set<StageRecordService>(std::make_shared<DatabaseStageRecords>(world));
 }
 
