@@ -51,8 +51,7 @@ void CacheManager::OnDestroy() {
 }
 
 void CacheManager::DumpExtra(nlohmann::json& out) const {
-  // The count only: the hashes change with every content edit, a run's dump must not.
-  out["bundleCacheDatas"] = bundleCacheDatas.size();
+  // The table itself is left out: it changes with every package edit, a run's dump must not.
   out["isInstance"] = Instance == this;
 }
 
