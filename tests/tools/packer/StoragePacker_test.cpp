@@ -99,8 +99,8 @@ TEST_F(StoragePackerTest, VerifyNamesThePackageWithAChangedByteOrMissing) {
   std::sort(problems.begin(), problems.end());
   ASSERT_EQ(problems.size(), 3u);  // hash and CRC of one, the other missing
   EXPECT_TRUE(problems[0].starts_with("local_data/ja: missing"));
-  EXPECT_TRUE(problems[1].starts_with("stage/stage3: hash"));
-  EXPECT_TRUE(problems[2].starts_with("stage/stage3: CRC"));
+  EXPECT_TRUE(problems[1].starts_with("stage/stage3: CRC"));
+  EXPECT_TRUE(problems[2].starts_with("stage/stage3: hash"));
 }
 
 TEST_F(StoragePackerTest, ProgramBuildsAndVerifiesAStorageTree) {
