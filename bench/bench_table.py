@@ -77,6 +77,32 @@ def main():
         add("headless real-time factor, tower-fixed", b["rtf"], "sim s / wall s", ">= 200", b["rtf"] >= 200,
             f"{b['frame_us']:.1f} us per frame")
 
+    tower = {n: find(runs, f"BM_TowerFrameVsBare/{n}") for n in (120, 400, 1600)}
+    for n in (120, 400, 1600):
+        b = tower[n]
+        if b is None:
+            add(f"tower-fixed frame / bare step, {n} rows", None, "ratio", "<= 5" if n == 120 else None, None,
+                "not measured")
+            continue
+        add(f"tower-fixed frame / bare step, {n} rows", b["ratio"], "ratio", "<= 5" if n == 120 else None,
+            b["ratio"] <= 5 if n == 120 else None,
+            f"frame {b['frame_us']:.1f} us, bare {b['bare_us']:.1f} us, real-time factor {b['rtf']:.0f}")
+    if tower[1600]:
+        b = tower[1600]
+        add("tower-fixed frame, 1600 rows", b["frame_us"] / 1000, "ms", "<= 16.7", b["frame_us"] <= 16700,
+            "the frame budget at 60 fps")
+    if tower[120] and tower[1600]:
+        lo, hi = tower[120], tower[1600]
+        extra_frame = hi["frame_us"] - lo["frame_us"]
+        extra_bare = hi["bare_us"] - lo["bare_us"]
+        add("tower-fixed: extra frame cost / extra bare cost, 120 -> 1600 rows",
+            extra_frame / extra_bare if extra_bare > 0 else None, "ratio", "<= 1",
+            extra_frame <= extra_bare if extra_bare > 0 else None,
+            f"frame +{extra_frame:.1f} us, bare +{extra_bare:.1f} us (rows off screen cost their physics only)")
+        add("tower-fixed built stage: heap per row (120 / 400 / 1600 rows)", hi["bytes_per_row"], "bytes/row",
+            "<= 16384", all(tower[n]["bytes_per_row"] <= 16384 for n in (120, 400, 1600) if tower[n]),
+            " / ".join(f"{tower[n]['bytes_per_row']:.0f}" for n in (120, 400, 1600) if tower[n]))
+
     with open(replay_path) as f:
         replays = json.load(f)
     agree = sum(1 for r in replays if r["release"] == r["debug"] == r["expected"])

@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "BareWorld.h"
 #include "app/GameSetup.h"
 #include "enemies/acts/EnemyAct_Turn.h"
 #include "platform/core/Log.h"
@@ -24,6 +25,7 @@
 namespace {
 
 using namespace bh;
+using bh::bench::CopyOf;
 
 Vec2 DynamicPos(int i) { return {static_cast<float>(i % 20) * 0.6f - 6.0f, 1.0f + static_cast<float>(i / 20) * 0.7f}; }
 Vec2 StaticPos(int i) { return {static_cast<float>(i % 20) * 0.6f - 6.0f, -1.0f - static_cast<float>(i / 20) * 0.6f}; }
@@ -120,53 +122,6 @@ std::unique_ptr<World> EnemyStage(int enemies) {
       if (!e) throw std::runtime_error("the walker template did not instantiate");
       if (k == 1) e->GetComponent<EnemyAct_Turn>()->RayVec *= -1.0f;
     }
-  }
-  return w;
-}
-
-/// A bare Box2D world with a copy of every body and fixture of `src`, and the same settings.
-std::unique_ptr<b2World> CopyOf(b2World& src) {
-  auto w = std::make_unique<b2World>(src.GetGravity());
-  w->SetAllowSleeping(src.GetAllowSleeping());
-  w->SetWarmStarting(src.GetWarmStarting());
-  w->SetContinuousPhysics(src.GetContinuousPhysics());
-  w->SetSubStepping(src.GetSubStepping());
-  // Box2D lists bodies newest first; copy oldest first so the proxies come in the same order.
-  std::vector<b2Body*> bodies;
-  for (b2Body* b = src.GetBodyList(); b; b = b->GetNext()) bodies.push_back(b);
-  for (auto it = bodies.rbegin(); it != bodies.rend(); ++it) {
-    const b2Body& b = **it;
-    b2BodyDef d;
-    d.type = b.GetType();
-    d.position = b.GetPosition();
-    d.angle = b.GetAngle();
-    d.linearVelocity = b.GetLinearVelocity();
-    d.angularVelocity = b.GetAngularVelocity();
-    d.linearDamping = b.GetLinearDamping();
-    d.angularDamping = b.GetAngularDamping();
-    d.allowSleep = b.IsSleepingAllowed();
-    d.awake = b.IsAwake();
-    d.fixedRotation = b.IsFixedRotation();
-    d.bullet = b.IsBullet();
-    d.enabled = b.IsEnabled();
-    d.gravityScale = b.GetGravityScale();
-    b2Body* copy = w->CreateBody(&d);
-    std::vector<const b2Fixture*> fixtures;
-    for (const b2Fixture* f = b.GetFixtureList(); f; f = f->GetNext()) fixtures.push_back(f);
-    for (auto ft = fixtures.rbegin(); ft != fixtures.rend(); ++ft) {
-      const b2Fixture& f = **ft;
-      b2FixtureDef fd;
-      fd.shape = f.GetShape();
-      fd.density = f.GetDensity();
-      fd.friction = f.GetFriction();
-      fd.restitution = f.GetRestitution();
-      fd.isSensor = f.IsSensor();
-      fd.filter = f.GetFilterData();
-      copy->CreateFixture(&fd);
-    }
-    b2MassData md;
-    b.GetMassData(&md);
-    copy->SetMassData(&md);
   }
   return w;
 }

@@ -15,7 +15,7 @@ FIXTURES=tests/fixtures/replays
 
 configure() {  # dir build-type
   if [ ! -f "$1/build.ninja" ]; then
-    cmake -S . -B "$1" -G Ninja -DCMAKE_BUILD_TYPE="$2" >/dev/null
+    cmake -S . -B "$1" -G Ninja -DCMAKE_BUILD_TYPE="$2" -DBRINDLEHOP_BENCHMARKS=ON >/dev/null
   fi
 }
 

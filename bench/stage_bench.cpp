@@ -1,21 +1,26 @@
 // The generated stages under load: tower generation speed and memory per row (fixed mode),
-// the endless climb's resident memory after 20 000 rows against after 2 000, and the
-// headless real-time factor of "tower-fixed" with the whole game running. Memory figures
+// the endless climb's resident memory after 20 000 rows against after 2 000, the headless
+// real-time factor of "tower-fixed" with the whole game running, and the tower frame at
+// several heights against a bare copy of its Box2D world. Memory figures
 // are read from the process itself (/proc/self/status VmRSS and the allocator's in-use
 // bytes), so run the memory benchmark in a process of its own (bench/run.sh does).
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
 #include <chrono>
+#include <cmath>
+#include <stdexcept>
 #include <cstdio>
 #include <fstream>
 #include <string>
 
+#include "BareWorld.h"
 #include "app/GameSetup.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
+#include "platform/physics/PhysicsWorld2D.h"
 #include "procedural/AutoStageCustom_Sci.h"
 #include "procedural/TowerGenerator.h"
 
@@ -164,6 +169,44 @@ void BM_RealTimeFactor(benchmark::State& state) {
   state.counters["rtf"] = simSec / wallSec;
 }
 BENCHMARK(BM_RealTimeFactor)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The "tower-fixed" frame with its length set to range(0) rows against a bare copy of its
+// Box2D world, copied after the build frame and stepped the same number of fixed steps as
+// the game took in that frame. Also the heap the built stage holds per row.
+void BM_TowerFrameVsBare(benchmark::State& state) {
+  const int rows = static_cast<int>(state.range(0));
+  auto w = StageWorld("tower-fixed", 3);
+  TowerOf(*w).Length = rows;
+  const double heapBefore = HeapInUse();
+  w->Step(DT);  // Start builds the tower
+  const double heapBuilt = HeapInUse() - heapBefore;
+  const int built = TowerOf(*w).generator() ? TowerOf(*w).generator()->hight() : 0;
+  if (built < rows) throw std::runtime_error("the tower was not built to its length");
+  auto bare = bh::bench::CopyOf(w->GetSubsystem<PhysicsWorld2D>()->box2d());
+  double engineSec = 0, bareSec = 0;
+  long long steps = 0;
+  for (auto _ : state) {
+    const double fixedBefore = w->time().fixedTime;
+    const auto t0 = Clock::now();
+    w->Step(DT);
+    const auto t1 = Clock::now();
+    const int n = static_cast<int>(std::lround((w->time().fixedTime - fixedBefore) / TimeState::FIXED_DELTA));
+    for (int i = 0; i < n; ++i)
+      bare->Step(TimeState::FIXED_DELTA, PhysicsWorld2D::VELOCITY_ITERATIONS, PhysicsWorld2D::POSITION_ITERATIONS);
+    const auto t2 = Clock::now();
+    steps += n;
+    engineSec += std::chrono::duration<double>(t1 - t0).count();
+    bareSec += std::chrono::duration<double>(t2 - t1).count();
+  }
+  if (steps == 0) throw std::runtime_error("the game took no physics step");
+  const double it = static_cast<double>(state.iterations());
+  state.counters["frame_us"] = engineSec / it * 1e6;
+  state.counters["bare_us"] = bareSec / it * 1e6;
+  state.counters["ratio"] = engineSec / bareSec;
+  state.counters["rtf"] = it * static_cast<double>(DT) / engineSec;
+  state.counters["bytes_per_row"] = heapBuilt / static_cast<double>(built);
+}
+BENCHMARK(BM_TowerFrameVsBare)->Arg(120)->Arg(400)->Arg(1600)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 }  // namespace
 

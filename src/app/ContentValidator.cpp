@@ -5,6 +5,7 @@
 
 #include "app/GameSetup.h"
 #include "platform/core/ContentError.h"
+#include "platform/core/JsonFile.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 
@@ -17,9 +18,14 @@ std::map<std::string, ContentCheck>& Checks() {
   static std::map<std::string, ContentCheck> c;
   return c;
 }
+std::map<std::string, ContentPass>& Passes() {
+  static std::map<std::string, ContentPass> p;
+  return p;
+}
 }  // namespace
 
 void RegisterContentCheck(const std::string& folder, ContentCheck check) { Checks()[folder] = std::move(check); }
+void RegisterContentPass(const std::string& name, ContentPass pass) { Passes()[name] = std::move(pass); }
 
 std::vector<std::string> ValidateContent(const fs::path& root) {
   std::vector<std::string> problems;
@@ -42,7 +48,7 @@ std::vector<std::string> ValidateContent(const fs::path& root) {
         name = name.substr(0, name.size() - 5);
         world->CheckTemplate(name);
       } else {
-        nlohmann::json doc = ContentStore::LoadJson(f);
+        nlohmann::json doc = ReadJsonFile(f);
         if (auto it = Checks().find(folder); it != Checks().end()) it->second(*world, f, doc);
       }
     } catch (const ContentError& e) {
@@ -50,6 +56,8 @@ std::vector<std::string> ValidateContent(const fs::path& root) {
       problems.push_back(msg);
     }
   }
+  for (const auto& [name, pass] : Passes())
+    for (std::string& p : pass(root)) problems.push_back(std::move(p));
   return problems;
 }
 

@@ -17,6 +17,11 @@ using ContentCheck = std::function<void(World& world, const std::filesystem::pat
 /// Registers a check for files under content/<folder>/ (e.g. "animations").
 void RegisterContentCheck(const std::string& folder, ContentCheck check);
 
+/// A check across the whole content folder (e.g. keys used in one file and defined in
+/// another); returns its problems as "file: place: message" lines. Runs after the file checks.
+using ContentPass = std::function<std::vector<std::string>(const std::filesystem::path& root)>;
+void RegisterContentPass(const std::string& name, ContentPass pass);
+
 /// Every problem found, one "file: place: message" line each.
 std::vector<std::string> ValidateContent(const std::filesystem::path& root);
 

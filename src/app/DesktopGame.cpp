@@ -7,11 +7,15 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
+#include "app/FramePacer.h"
+#include "app/FrameStats.h"
 #include "app/GameSetup.h"
 #include "app/InputScript.h"
 #include "app/Replay.h"
@@ -33,7 +37,6 @@ namespace bh {
 
 namespace {
 constexpr double MAX_FRAME_TIME = 0.1;  // seconds
-constexpr double FRAME_BUDGET = 1.0 / 60.0;
 constexpr int WINDOW_W = 540, WINDOW_H = 960;
 
 std::string Lower(std::string s) {
@@ -127,7 +130,7 @@ int Screenshot(DesktopOptions o) {
     // Only the wanted frame is drawn: the run itself stays exactly the headless one.
     if (f == target) {
       backend->RequestScreenshot(o.screenshot);
-      if (auto* rs = world.GetSubsystem<RenderSystem>()) backend->Present(rs->BuildDrawList(world));
+      if (auto* rs = world.GetSubsystem<RenderSystem>()) backend->Present(rs->CurrentDrawList(world));
       written = backend->lastScreenshotOk();
     }
   };
@@ -136,7 +139,7 @@ int Screenshot(DesktopOptions o) {
     if (o.run.frames == 0) {
       attach(world);
       backend->RequestScreenshot(o.screenshot);
-      if (auto* rs = world.GetSubsystem<RenderSystem>()) backend->Present(rs->BuildDrawList(world));
+      if (auto* rs = world.GetSubsystem<RenderSystem>()) backend->Present(rs->CurrentDrawList(world));
       written = backend->lastScreenshotOk();
     }
     backend->SetWorld(nullptr);
@@ -199,6 +202,14 @@ int Play(DesktopOptions o) {
   float lastVertical = 0.0f;
   SDL_RendererInfo info{};
   const bool vsync = SDL_GetRendererInfo(window->renderer(), &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  SDL_DisplayMode mode{};
+  const double displayHz = SDL_GetWindowDisplayMode(window->window(), &mode) == 0 ? mode.refresh_rate : 0.0;
+  FramePacer pacer(displayHz, vsync);
+  FrameStats stats;
+  const RenderSystem* render = world->GetSubsystem<RenderSystem>();
+  auto seconds = [] {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+  };
   bool focused = true, hidden = false, quit = false;
   Uint64 last = SDL_GetPerformanceCounter();
   while (!quit) {
@@ -230,7 +241,7 @@ int Play(DesktopOptions o) {
     const bool paused = !focused || hidden;
     audio->SetPaused(paused);
     if (paused) {
-      if (!hidden) backend->Present(world->GetSubsystem<RenderSystem>()->BuildDrawList(*world));
+      if (!hidden) backend->Present(world->GetSubsystem<RenderSystem>()->CurrentDrawList(*world));
       SDL_WaitEventTimeout(nullptr, 100);
       last = SDL_GetPerformanceCounter();
       continue;
@@ -247,13 +258,17 @@ int Play(DesktopOptions o) {
     }
     world->input().SetAxis("Vertical", mapper.vertical());
     world->input().SetFrameTouches(std::move(touches));
+    stats.Begin();
     world->Step(recording ? o.run.dt : SimulationFrameTime(real));
+    stats.End(render ? render->drawItemCount() : 0);
     ++frame;
-    if (!vsync) {
-      // No vsync (software renderer, some virtual displays): hold about 60 frames a second.
-      const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(SDL_GetPerformanceFrequency());
-      if (spent < FRAME_BUDGET) SDL_Delay(static_cast<Uint32>((FRAME_BUDGET - spent) * 1000.0));
-    }
+    if (const double wait = pacer.FrameDone(seconds()); wait > 0.0)
+      std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+  }
+  if (o.run.stats) {
+    std::fprintf(stderr, "%s\n", stats.Report(*world).c_str());
+    std::fprintf(stderr, "stats: vsync %s, %s at %.0f Hz\n", vsync ? "reported" : "not reported",
+                 pacer.selfPaced() ? "paced by the game" : "paced by vsync", 1.0 / pacer.period());
   }
 
   if (recording) {

@@ -3,6 +3,7 @@
 #include "app/SubsystemRegistry.h"
 #include "platform/core/ContentError.h"
 #include "platform/Engine.h"
+#include "platform/core/JsonFile.h"
 #include "platform/core/Log.h"
 #include "platform/services/SqliteKeyValueStore.h"
 
@@ -33,7 +34,7 @@ void PrepareDirectSceneRun(World& world, const std::string& scene) {
   // A scene file with a problem is reported by its load, right after this.
   nlohmann::json settings;
   try {
-    settings = ContentStore::LoadJson(world.content().ResolveScene(scene)).value("settings", nlohmann::json::object());
+    settings = ReadJsonFile(world.content().ResolveScene(scene)).value("settings", nlohmann::json::object());
   } catch (const ContentError&) {
     return;
   } catch (const nlohmann::json::exception&) {

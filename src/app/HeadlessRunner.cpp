@@ -1,15 +1,19 @@
 #include "app/HeadlessRunner.h"
 
+#include <cmath>
 #include <cstdio>
 #include <iostream>
 
+#include "app/FrameStats.h"
 #include "app/GameSetup.h"
 #include "app/InputScript.h"
 #include "app/Replay.h"
 #include "app/Snapshot.h"
 #include "platform/core/ContentError.h"
+#include "platform/core/JsonFile.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/services/FileSystem.h"
 
 namespace bh {
@@ -47,9 +51,9 @@ RunOptions ParseRunOptions(const CommandLine& cl) {
     try {
       std::size_t used = 0;
       o.dt = std::stof(*v, &used);
-      if (used != v->size() || !(o.dt > 0.0f)) throw 0;
+      if (used != v->size() || !std::isfinite(o.dt) || !(o.dt > 0.0f)) throw 0;
     } catch (...) {
-      throw UsageError{"--dt expects seconds > 0, got \"" + *v + "\""};
+      throw UsageError{"--dt expects a finite number of seconds > 0, got \"" + *v + "\""};
     }
   }
   if (auto v = cl.Value("--seed")) o.seed = static_cast<std::uint64_t>(ParseInt("--seed", *v, 0));
@@ -60,10 +64,16 @@ RunOptions ParseRunOptions(const CommandLine& cl) {
     o.screenHeight = static_cast<int>(ParseInt("--screen", v->substr(x + 1), 1));
   }
   if (auto v = cl.Value("--input")) o.inputFile = *v;
-  if (auto v = cl.Value("--record")) o.recordFile = *v;
+  if (auto v = cl.Value("--record")) {
+    o.recordFile = *v;
+    // A recording names its scene in JSON text, which holds only UTF-8.
+    if (!IsUtf8(o.scene))
+      throw UsageError{"--record: the scene \"" + PathText(o.scene) + "\" is not UTF-8 text, so a recording cannot name it"};
+  }
   if (auto v = cl.Value("--dump")) o.dumpFile = *v;
   if (auto v = cl.Value("--data-dir")) o.dataDir = *v;
   else o.dataDir = DefaultDataDir();
+  o.stats = cl.Has("--stats");
   o.logAll = cl.Has("--log");
   return o;
 }
@@ -100,18 +110,23 @@ int RunHeadless(const RunOptions& o) {
 
   InputRecorder recorder;
   std::vector<Touch> previous;
+  FrameStats stats;
+  const RenderSystem* render = world->GetSubsystem<RenderSystem>();
   for (long long f = 0; f < o.frames; ++f) {
     std::vector<Touch> touches = script.TouchesFor(f, previous);
     const auto& axes = script.AxesFor(f);
     recorder.Add(f, touches, axes);
     for (const auto& [name, value] : axes) world->input().SetAxis(name, value);
     world->input().SetFrameTouches(touches);
+    stats.Begin();
     world->Step(o.dt);
+    stats.End(render ? render->drawItemCount() : 0);
     previous = std::move(touches);
     if (o.afterFrame) o.afterFrame(*world, f);
   }
 
   if (o.atEnd) o.atEnd(*world);
+  if (o.stats) std::fprintf(stderr, "%s\n", stats.Report(*world).c_str());
   ReplayFile replay;
   replay.contentVersion = ContentVersion(world->options().contentRoot);
   replay.programVersion = BH_VERSION;

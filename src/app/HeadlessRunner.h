@@ -1,7 +1,8 @@
 #pragma once
 // brindlehop --headless --scene NAME_OR_PATH [--frames N] [--dt S] [--seed N] [--screen WxH]
-//            [--input FILE] [--record FILE] [--dump FILE|-] [--data-dir DIR]
-// --record writes a replay file; --input takes a plain input script or a replay file.
+//            [--input FILE] [--record FILE] [--dump FILE|-] [--data-dir DIR] [--stats]
+// --record writes a replay file; --input takes a plain input script or a replay file;
+// --stats prints frame cost, draw items, live objects and allocations on stderr at the end.
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -27,6 +28,7 @@ struct RunOptions {
   std::string recordFile;
   std::string dumpFile = "-";  ///< "" writes no dump
   std::filesystem::path dataDir;
+  bool stats = false;
   bool logAll = false;  ///< --log: echo every log line to stderr, not only errors
   /// Called after each frame (screenshots, replays hook in here).
   std::function<void(World&, long long frame)> afterFrame;

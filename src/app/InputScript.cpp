@@ -1,9 +1,18 @@
 #include "app/InputScript.h"
 
+#include <climits>
+#include <cmath>
+
 #include "platform/core/ContentError.h"
 #include "platform/core/ContentStore.h"
+#include "platform/core/JsonFile.h"
 
 namespace bh {
+
+namespace {
+// Far beyond any screen; keeps the float conversion defined.
+constexpr double MAX_TOUCH_PIXELS = 1e6;
+}  // namespace
 
 InputScript InputScript::Parse(const nlohmann::json& in, const std::string& file) {
   InputScript s;
@@ -45,12 +54,14 @@ InputScript InputScript::Parse(const nlohmann::json& in, const std::string& file
         if (it.key() != "id" && it.key() != "phase" && it.key() != "x" && it.key() != "y")
           throw ContentError(file, tat + "/" + it.key(), "unknown key");
       Touch touch;
-      if (!t.contains("id") || !t["id"].is_number_integer()) throw ContentError(file, tat + "/id", "expected a finger id");
+      if (!t.contains("id") || !t["id"].is_number_integer() || t["id"].get<long long>() < 0 || t["id"].get<long long>() > INT_MAX)
+        throw ContentError(file, tat + "/id", "expected a finger id (0..2147483647)");
       touch.fingerId = t["id"].get<int>();
       if (!t.contains("phase") || !t["phase"].is_string() || !ParseTouchPhase(t["phase"].get<std::string>(), touch.phase))
         throw ContentError(file, tat + "/phase", "expected began, moved, stationary, ended or canceled");
-      if (!t.contains("x") || !t["x"].is_number()) throw ContentError(file, tat + "/x", "expected a number");
-      if (!t.contains("y") || !t["y"].is_number()) throw ContentError(file, tat + "/y", "expected a number");
+      for (const char* axis : {"x", "y"})
+        if (!t.contains(axis) || !t[axis].is_number() || std::abs(t[axis].get<double>()) > MAX_TOUCH_PIXELS)
+          throw ContentError(file, tat + "/" + axis, "expected a number of pixels (at most 1e6 from the origin)");
       touch.position = {t["x"].get<float>(), t["y"].get<float>()};
       for (auto& other : touches)
         if (other.fingerId == touch.fingerId) throw ContentError(file, tat + "/id", "finger listed twice in one frame");
@@ -61,7 +72,7 @@ InputScript InputScript::Parse(const nlohmann::json& in, const std::string& file
   return s;
 }
 
-InputScript InputScript::Load(const std::string& file) { return Parse(ContentStore::LoadJson(file), file); }
+InputScript InputScript::Load(const std::string& file) { return Parse(ReadJsonFile(file), file); }
 
 std::vector<Touch> InputScript::TouchesFor(long long frame, const std::vector<Touch>& previous) const {
   if (auto it = frames_.find(frame); it != frames_.end()) return it->second;

@@ -12,7 +12,9 @@
 #include "app/Snapshot.h"
 #include "platform/core/ContentError.h"
 #include "platform/core/ContentStore.h"
+#include "platform/core/JsonFile.h"
 #include "platform/core/World.h"
+#include "platform/services/DeviceCulture.h"
 #include "platform/services/FileSystem.h"
 
 namespace bh {
@@ -26,39 +28,13 @@ std::string Hex(const XXH128_hash_t& h) {
                 static_cast<unsigned long long>(h.low64));
   return buf;
 }
+/// Not Japan: replays show the English texts.
+constexpr std::string_view REPLAY_DEVICE_REGION = "US";
 RunResultProvider& Provider() {
   static RunResultProvider p;
   return p;
 }
 }  // namespace
-
-nlohmann::json ReplayFile::ToJson() const {
-  return {{"format", "brindlehop-replay"}, {"version", 1},
-          {"contentVersion", contentVersion}, {"programVersion", programVersion},
-          {"scene", scene}, {"seed", seed}, {"dt", dt}, {"frames", frames},
-          {"screen", {screenWidth, screenHeight}}, {"input", input}};
-}
-
-ReplayFile ReplayFile::FromJson(const nlohmann::json& j, const std::string& file) {
-  if (!j.is_object() || j.value("format", "") != "brindlehop-replay")
-    throw ContentError(file, "/format", "not a replay file");
-  ReplayFile r;
-  auto need = [&](const char* key, auto check, const char* what) -> const nlohmann::json& {
-    if (!j.contains(key) || !check(j[key])) throw ContentError(file, std::string("/") + key, std::string("expected ") + what);
-    return j[key];
-  };
-  r.contentVersion = need("contentVersion", [](auto& v) { return v.is_string(); }, "a text").template get<std::string>();
-  r.programVersion = need("programVersion", [](auto& v) { return v.is_string(); }, "a text").template get<std::string>();
-  r.scene = need("scene", [](auto& v) { return v.is_string(); }, "a scene name").template get<std::string>();
-  r.seed = need("seed", [](auto& v) { return v.is_number_unsigned(); }, "a seed").template get<std::uint64_t>();
-  r.dt = need("dt", [](auto& v) { return v.is_number() && v.template get<double>() > 0; }, "seconds > 0").template get<float>();
-  r.frames = need("frames", [](auto& v) { return v.is_number_integer() && v.template get<long long>() >= 0; }, "a frame count").template get<long long>();
-  const auto& screen = need("screen", [](auto& v) { return v.is_array() && v.size() == 2 && v[0].is_number_integer() && v[1].is_number_integer(); }, "[width, height]");
-  r.screenWidth = screen[0].get<int>();
-  r.screenHeight = screen[1].get<int>();
-  r.input = need("input", [](auto& v) { return v.is_array(); }, "an input list");
-  return r;
-}
 
 std::string ContentVersion(const fs::path& root) {
   std::vector<fs::path> files;
@@ -98,7 +74,7 @@ void RegisterReplayCommand() {
     const std::string file = cl.args()[1];
     ReplayFile replay;
     try {
-      replay = ReplayFile::FromJson(ContentStore::LoadJson(file), file);
+      replay = ReplayFile::FromJson(ReadJsonFile(file), file);
     } catch (const ContentError& e) {
       std::fprintf(stderr, "%s\n", e.what());
       return 2;
@@ -116,6 +92,9 @@ void RegisterReplayCommand() {
     o.screenHeight = replay.screenHeight;
     o.inputJson = replay.input;
     o.dumpFile.clear();
+    // The texts shown follow the device region on a first start; a replay must not follow
+    // the locale of whoever runs it.
+    OverrideDeviceRegion(std::string(REPLAY_DEVICE_REGION));
     // A replay starts from nothing stored, as its recording did, unless told otherwise.
     const fs::path temp = fs::temp_directory_path() / ("brindlehop-replay-" + std::to_string(::getpid()));
     o.dataDir = cl.Value("--data-dir") ? fs::path(*cl.Value("--data-dir")) : temp;

@@ -1,32 +1,16 @@
 #pragma once
-// Replays: a file holding everything a headless run needs to happen again exactly (content
-// and program versions, scene, seed, frame time, frame count, screen and input), and the
-// hash of the state a run ends in.
+// Replays: the content version, the hash of the state a run ends in, the replay command.
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <functional>
 #include <string>
 
+#include "app/ReplayFile.h"
+
 namespace bh {
 
 class World;
-
-struct ReplayFile {
-  std::string contentVersion;
-  std::string programVersion;
-  std::string scene;
-  std::uint64_t seed = 1;
-  float dt = 1.0f / 60.0f;
-  long long frames = 0;
-  int screenWidth = 1080;
-  int screenHeight = 1920;
-  nlohmann::json input = nlohmann::json::array();
-
-  [[nodiscard]] nlohmann::json ToJson() const;
-  /// Throws ContentError naming `file` and the place of a problem.
-  static ReplayFile FromJson(const nlohmann::json& j, const std::string& file);
-};
 
 /// 128-bit hash (32 hex digits) of every file under the content root, paths included.
 [[nodiscard]] std::string ContentVersion(const std::filesystem::path& contentRoot);

@@ -8,6 +8,8 @@
 #include "content/ContentComponents.h"
 #include "enemies/EnemiesComponents.h"
 #include "enemies/acts/EnemyActComponents.h"
+#include "localization/LocalizationComponents.h"
+#include "localization/LocalizationContentCheck.h"
 #include "online/OnlineComponents.h"
 #include "platform/core/World.h"
 #include "platform/physics/LayerPlan.h"
@@ -33,6 +35,8 @@ void RegisterGameComponents() {
   RegisterProceduralComponents();
   RegisterEngineContentChecks();
   RegisterOnlineComponents();
+  RegisterLocalizationComponents();
+  RegisterContentPass("localization", [](const std::filesystem::path& root) { return CheckLocalizationContent(root); });
   RegisterContentComponents();
   RegisterContentCheck("packages", CheckPackageSource);
   // Each subsystem folder adds its registration call here.
@@ -40,6 +44,7 @@ void RegisterGameComponents() {
 
 void InstallGameServices(World& world) {
   InstallOnlineServices(world);
+  InstallLocalizationServices(world);
   InstallContentServices(world);
   world.services().Set<StageRecordService>(std::make_shared<DatabaseStageRecords>(world));
 }

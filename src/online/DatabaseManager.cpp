@@ -161,6 +161,48 @@ void DatabaseManager::SetupDatabasePlayerData(const std::string& getPlayerID, st
   });
 }
 
+void DatabaseManager::LoadOrRepairPlayerData(const std::string& storedPlayerID) {
+  if (!ValidId(storedPlayerID, "LoadOrRepairPlayerData")) return;
+  IJsonDatabase* db = Db("LoadOrRepairPlayerData");
+  if (!db) return;
+  Ref<DatabaseManager> self(this);
+  db->Get({"Player", storedPlayerID}, [self, storedPlayerID](const DataSnapshot& snap) {
+    DatabaseManager* m = self.get();
+    if (!m) return;
+    if (!snap.exists || !snap.value.is_object()) {
+      // Nothing there to keep (a lost database, a scalar where the record was): a new record
+      // under the same id, so the device keeps its player.
+      Log::Error("player record " + storedPlayerID + (snap.exists ? " is not a record" : " is missing") +
+                 "; a new one is made under the same id");
+      m->CreatePlayerData(storedPlayerID, false);
+      return;
+    }
+    std::vector<std::string> unreadable;
+    PlayerData data = PlayerData::Readable(snap.value, unreadable);
+    if (!unreadable.empty()) {
+      // Only the fields that cannot be read take their new-record value; stars, gems and
+      // items that read are kept.
+      std::string names;
+      std::vector<std::pair<DbPath, json>> repair;
+      const json fresh = json(data.ToJson());
+      for (const auto& key : unreadable) {
+        names += (names.empty() ? "" : ", ") + key;
+        repair.push_back({{"Player", storedPlayerID, key}, fresh[key]});
+      }
+      data.updatedAt = LocalDateTimeText();
+      repair.push_back({{"Player", storedPlayerID, "updatedAt"}, data.updatedAt});
+      Log::Error("player record " + storedPlayerID + ": unreadable field(s) " + names +
+                 " reset to their new-record values; the rest of the record is kept");
+      IJsonDatabase* d = m->Db("LoadOrRepairPlayerData");
+      if (!d) return;
+      d->Update(std::move(repair));
+    }
+    m->playerID = storedPlayerID;
+    m->playerData = data;
+    m->CheckLanguage(*m->playerData);
+  });
+}
+
 bool DatabaseManager::SaveLocalPlayerData(const DataSnapshot& snapshot, const std::string& savePlayerID) {
   if (!ValidId(savePlayerID, "SaveLocalPlayerData")) return false;
   auto data = PlayerData::FromJson(snapshot.value);

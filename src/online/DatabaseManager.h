@@ -43,6 +43,9 @@ class DatabaseManager : public Component {
   void CreatePlayerData();
   void SaveDatabasePlayerData(const std::string& savePlayerID, const PlayerData& data);
   void SetupDatabasePlayerData(const std::string& getPlayerID, std::function<void()> getFinishAction);
+  /// A direct run's load of the device's stored player: never a new id. A missing record is
+  /// made under the stored id; a record with unreadable fields has only those reset (logged).
+  void LoadOrRepairPlayerData(const std::string& storedPlayerID);
   /// Takes a read record; false (logged) when it cannot be read.
   bool SaveLocalPlayerData(const DataSnapshot& snapshot, const std::string& savePlayerID);
   void RequestSaveDatabase(const std::string& key, const nlohmann::json& value);

@@ -58,9 +58,22 @@ void PrepareOnlineForDirectRun(World& world) {
   }
   const std::string stored = Prefs().GetString(PLAYER_ID_SAVE_NAME, "");
   if (!stored.empty()) {
-    m->SetupDatabasePlayerData(stored, nullptr);
-    if (StepUntil(world, [m] { return m->playerData.has_value(); })) return;
-    Log::Warning("direct run: no readable record for the stored player id " + stored + "; making a new one");
+    m->LoadOrRepairPlayerData(stored);
+    if (!StepUntil(world, [m] { return m->playerData.has_value(); }))
+      Log::Error("direct run: the record of player " + stored + " could not be read; the stage runs without it");
+    return;
+  }
+  if (const std::string problem = Prefs().Problem(); !problem.empty()) {
+    // The stored id went with the unreadable store: a record in the database may be this
+    // player's, and a new id would orphan it.
+    bool answered = false, players = false;
+    if (auto* db = world.services().Get<IJsonDatabase>())
+      db->Get({"Player"}, [&](const DataSnapshot& s) { answered = true, players = s.exists; });
+    if (!StepUntil(world, [&] { return answered; }) || players) {
+      Log::Error("direct run: " + problem + "; the player id it held is unknown, so this run plays without a " +
+                 "player record and saves nothing (the player records in the database are kept)");
+      return;
+    }
   }
   m->CreatePlayerData();
 }

@@ -1,6 +1,8 @@
 #include "online/PlayerData.h"
 
 #include <charconv>
+#include <climits>
+#include <cstdint>
 
 #include "online/DatabaseManager.h"
 #include "online/DateTimeText.h"
@@ -11,6 +13,7 @@ namespace bh {
 using nlohmann::json;
 
 namespace {
+// False when the field is there but not of its type (an integer must also fit an int).
 template <class T>
 bool Field(const json& j, const char* key, T& out) {
   auto it = j.find(key);
@@ -19,6 +22,9 @@ bool Field(const json& j, const char* key, T& out) {
     if (!it->is_boolean()) return false;
   } else if constexpr (std::is_same_v<T, int>) {
     if (!it->is_number_integer()) return false;
+    if (it->is_number_unsigned() ? it->template get<std::uint64_t>() > static_cast<std::uint64_t>(INT_MAX)
+                                 : it->template get<std::int64_t>() < INT_MIN || it->template get<std::int64_t>() > INT_MAX)
+      return false;
   } else {
     if (!it->is_string()) return false;
   }
@@ -68,22 +74,43 @@ nlohmann::ordered_json PlayerData::ToJson() const {
           {"updatedAt", updatedAt}};
 }
 
+PlayerData PlayerData::Readable(const json& j, std::vector<std::string>& unreadable) {
+  PlayerData d;
+  unreadable.clear();
+  if (!j.is_object()) return d;
+  auto take = [&](const char* key, auto& field) {
+    if (!Field(j, key, field)) unreadable.emplace_back(key);
+  };
+  take("life", d.life);
+  take("gem", d.gem);
+  take("recoveryLifeItemNum", d.recoveryLifeItemNum);
+  take("fullHealthItemNum", d.fullHealthItemNum);
+  take("starItemNum", d.starItemNum);
+  take("stageProgress", d.stageProgress);
+  take("useFullHealthItem", d.useFullHealthItem);
+  take("useStarItem", d.useStarItem);
+  take("language", d.language);
+  take("isEasyMode", d.isEasyMode);
+  take("storeReview", d.storeReview);
+  take("userName", d.userName);
+  take("loginMailAddress", d.loginMailAddress);
+  take("admin", d.admin);
+  take("createdAt", d.createdAt);
+  take("updatedAt", d.updatedAt);
+  return d;
+}
+
 std::optional<PlayerData> PlayerData::FromJson(const json& j) {
   if (!j.is_object()) {
     Log::Error("player record is not a JSON object");
     return std::nullopt;
   }
-  PlayerData d;
-  bool ok = Field(j, "life", d.life) && Field(j, "gem", d.gem) &&
-            Field(j, "recoveryLifeItemNum", d.recoveryLifeItemNum) &&
-            Field(j, "fullHealthItemNum", d.fullHealthItemNum) && Field(j, "starItemNum", d.starItemNum) &&
-            Field(j, "stageProgress", d.stageProgress) && Field(j, "useFullHealthItem", d.useFullHealthItem) &&
-            Field(j, "useStarItem", d.useStarItem) && Field(j, "language", d.language) &&
-            Field(j, "isEasyMode", d.isEasyMode) && Field(j, "storeReview", d.storeReview) &&
-            Field(j, "userName", d.userName) && Field(j, "loginMailAddress", d.loginMailAddress) &&
-            Field(j, "admin", d.admin) && Field(j, "createdAt", d.createdAt) && Field(j, "updatedAt", d.updatedAt);
-  if (!ok) {
-    Log::Error("player record has a field of the wrong type: " + j.dump());
+  std::vector<std::string> unreadable;
+  PlayerData d = Readable(j, unreadable);
+  if (!unreadable.empty()) {
+    std::string names;
+    for (const auto& n : unreadable) names += (names.empty() ? "" : ", ") + n;
+    Log::Error("player record has a field of the wrong type or out of range: " + names);
     return std::nullopt;
   }
   return d;

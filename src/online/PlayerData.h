@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace bh {
 
@@ -37,6 +38,9 @@ class PlayerData {
   /// Reads a record; keys it lacks keep their new-record values. nullopt (logged) when the
   /// JSON is not an object or a field has the wrong type.
   [[nodiscard]] static std::optional<PlayerData> FromJson(const nlohmann::json& j);
+  /// Reads what can be read: each field of the wrong type (or an integer beyond an int) keeps
+  /// its new-record value and its key is listed in `unreadable`. Not logged.
+  [[nodiscard]] static PlayerData Readable(const nlohmann::json& j, std::vector<std::string>& unreadable);
 
   /// Chapters fully cleared: the number before the first "-" of `stageProgress`, else 0.
   [[nodiscard]] int GetChapterProgress() const;

@@ -30,11 +30,7 @@ void AutoBackManager::Grow() {
   --leftRange_;
 }
 
-GameObject* AutoBackManager::FindPlayer() const {
-  if (GameObject* p = Player.get()) return p;
-  if (GameObject* p = world().Find("player_Tate")) return p;
-  return world().FindWithTag("Player");
-}
+GameObject* AutoBackManager::FindPlayer() const { return player_.Find(world(), Player); }
 
 void AutoBackManager::Update() {
   if (!started_) return;

@@ -7,6 +7,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Reflection.h"
+#include "procedural/TowerPlayer.h"
 
 namespace bh {
 
@@ -47,6 +48,7 @@ class AutoBackManager : public Component {
   void Grow();
   [[nodiscard]] bool Solid(int row, int c) const;
   GameObject* FindPlayer() const;
+  mutable TowerPlayer player_;
 
   int hight_ = 0, rightWide_ = 0, leftWide_ = 0, rightRange_ = 0, leftRange_ = 0, groundId_ = 0;
   std::deque<Row> rows_;  ///< rows firstRow_ … hight_ - 1

@@ -281,11 +281,7 @@ void AutoStageCustom_Sci::Start() {
   Log::Info("AutoStageCustom_Sci: built " + std::to_string(gen_->hight()) + " rows" + (Length == 0 ? " (endless)" : ""));
 }
 
-GameObject* AutoStageCustom_Sci::FindPlayer() const {
-  if (GameObject* p = Player.get()) return p;
-  if (GameObject* p = world().Find("player_Tate")) return p;
-  return world().FindWithTag("Player");
-}
+GameObject* AutoStageCustom_Sci::FindPlayer() const { return player_.Find(world(), Player); }
 
 void AutoStageCustom_Sci::Update() {
   if (!gen_ || Length != 0) return;

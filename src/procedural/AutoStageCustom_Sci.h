@@ -8,6 +8,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Reflection.h"
+#include "procedural/TowerPlayer.h"
 #include "procedural/TowerGenerator.h"
 
 namespace bh {
@@ -60,6 +61,7 @@ class AutoStageCustom_Sci : public Component {
  private:
   class Builder;
   GameObject* FindPlayer() const;
+  mutable TowerPlayer player_;
   void Release(float highestY);
 
   std::unique_ptr<Builder> builder_;

@@ -1,10 +1,30 @@
 #include "stage/GameDataController.h"
 
+#include <climits>
+
+#include "platform/core/ContentError.h"
+#include "platform/core/JsonFile.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/services/FileSystem.h"
 
 namespace bh {
+
+namespace {
+// A stored number outside int (1e308 in a hand-edited file) reads as the default, never UB.
+int IntOr(const nlohmann::json& v, int fallback) {
+  if (v.is_number_integer()) {
+    const auto n = v.get<long long>();
+    if (v.is_number_unsigned() && v.get<unsigned long long>() > static_cast<unsigned long long>(INT_MAX)) return fallback;
+    return n >= INT_MIN && n <= INT_MAX ? static_cast<int>(n) : fallback;
+  }
+  if (v.is_number_float()) {
+    const double d = v.get<double>();
+    return d >= INT_MIN && d <= INT_MAX ? static_cast<int>(d) : fallback;
+  }
+  return fallback;
+}
+}  // namespace
 
 GameDataController* GameDataController::known_ = nullptr;
 
@@ -94,15 +114,17 @@ bool GameDataController::DataLoad() {
     std::filesystem::create_directories(file.parent_path(), ec);
     if (!WriteFileAtomic(file, "")) return false;
   }
-  std::string text;
-  if (!ReadFile(file, text)) {
-    Log::Error("GameDataController: cannot read " + file.string());
+  json j;
+  try {
+    const std::string text = ReadBoundedFile(file);
+    if (text.empty()) return true;
+    j = ParseJsonText(text, PathText(file));
+  } catch (const ContentError& e) {
+    Log::Error("GameDataController: " + std::string(e.what()) + "; left as it is");
     return false;
   }
-  if (text.empty()) return true;
-  json j = json::parse(text, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) {
-    Log::Error("GameDataController: " + file.string() + " is not a combo table; left as it is");
+  if (!j.is_object()) {
+    Log::Error("GameDataController: " + PathText(file) + " is not a combo table; left as it is");
     return false;
   }
   std::vector<MaxComboData> table;
@@ -115,8 +137,8 @@ bool GameDataController::DataLoad() {
       if (!e.is_object()) continue;
       MaxComboData r;
       if (auto v = e.find("storyName"); v != e.end() && v->is_string()) r.storyName = v->get<std::string>();
-      if (auto v = e.find("stageNum"); v != e.end() && v->is_number()) r.stageNum = v->get<int>();
-      if (auto v = e.find("maxCombo"); v != e.end() && v->is_number()) r.maxCombo = v->get<int>();
+      if (auto v = e.find("stageNum"); v != e.end()) r.stageNum = IntOr(*v, 0);
+      if (auto v = e.find("maxCombo"); v != e.end()) r.maxCombo = IntOr(*v, 0);
       table.push_back(std::move(r));
     }
   }

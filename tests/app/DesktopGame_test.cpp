@@ -55,7 +55,7 @@ TEST_F(DesktopUiTest, ButtonsShowDisabledAndPressedLooksAndLabelsKeepTheirTagCol
   auto shot = [&](const std::string& name) {
     const std::string file = (data_.path() / name).string();
     backend.RequestScreenshot(file);
-    backend.Present(world().GetSubsystem<RenderSystem>()->BuildDrawList(world()));
+    backend.Present(world().GetSubsystem<RenderSystem>()->CurrentDrawList(world()));
     return file;
   };
   // Canvas scale 0.25: the pause button spans x 85..185, y 65..115 from the top.

@@ -72,6 +72,7 @@ TEST(HeadlessRunner, SameSeedSameInputSameDumpAndRecordingReplays) {
 TEST(HeadlessRunner, ProblemsExitWithCodeTwoAndNameTheFileAndPlace) {
   TempDir dir;
   Write(dir.path() / "bad-input.json", R"([{"frame": 1, "touches": [{"id": 0, "phase": "pressed", "x": 1, "y": 2}]}])");
+  Write(dir.path() / "huge.json", R"([{"frame": 1, "touches": [{"id": 0, "phase": "began", "x": 1e400, "y": 2}]}])");
   struct Case {
     std::string args;
     std::string expect;  // part of the one error line
@@ -84,6 +85,14 @@ TEST(HeadlessRunner, ProblemsExitWithCodeTwoAndNameTheFileAndPlace) {
       {"--scene broken/bad-template", "unknown template \"missing/thing\""},
       {"--scene counting --input '" + (dir.path() / "bad-input.json").string() + "'", "/0/touches/0/phase"},
       {"--scene counting --frames -3", "--frames expects"},
+      {"--scene broken/number-overflow", "line 3, column 83: number out of range"},
+      {"--scene broken/too-deep", "line 2, column 150: nested deeper than 128 levels"},
+      {"--scene counting --input '" + (dir.path() / "huge.json").string() + "'", "huge.json: line 1, column 60: number out of range"},
+      {"--scene counting --input /dev/zero", "/dev/zero: /: not a regular file"},
+      {"--scene counting --input '" + dir.path().string() + "'", "is a directory"},
+      {"--scene counting --dt inf", "--dt expects a finite number"},
+      {"--scene counting --dt nan", "--dt expects a finite number"},
+      {"--scene '" + dir.path().string() + "/\xff.json' --record '" + (dir.path() / "r.json").string() + "'", "is not UTF-8 text"},
   };
   for (const Case& c : cases) {
     // Resolve fixture scenes by path so that names with a folder work.
@@ -131,6 +140,54 @@ TEST(HeadlessRunner, ReplayReproducesTheRunAndVerifiesItsHash) {
   EXPECT_NE(nlohmann::json::parse(other.out)["hash"], hash);
   Write(rec, "{\"format\": \"something else\"}");
   EXPECT_EQ(RunProgram("replay '" + rec + "'", dir).code, 2);
+}
+
+TEST(HeadlessRunner, EveryReplayFieldIsCheckedWithTheFileAndPlace) {
+  TempDir dir;
+  const auto rec = (dir.path() / "run.replay.json").string();
+  ASSERT_EQ(RunProgram("--headless --scene counting --frames 3 --record '" + rec + "'", dir).code, 0);
+  const auto good = nlohmann::json::parse(std::ifstream(rec));
+  struct Case {
+    const char* pointer;
+    nlohmann::json value;
+    std::string expect;
+  } cases[] = {
+      {"/format", 7, "/format: not a replay file"},
+      {"/format", nullptr, "/format: not a replay file"},
+      {"/version", "1", "/version: expected version 1"},
+      {"/scene", 3, "/scene: expected a scene name"},
+      {"/seed", -1, "/seed: expected a seed"},
+      {"/dt", 1e300, "/dt: expected a finite number of seconds > 0"},
+      {"/dt", 1e-60, "/dt: expected a finite number of seconds > 0"},
+      {"/dt", "0.1", "/dt: expected a finite number of seconds > 0"},
+      {"/frames", 1.5, "/frames: expected a frame count"},
+      {"/screen", {1080, 0}, "/screen: expected [width, height]"},
+      {"/screen", {1e12, 10}, "/screen: expected [width, height]"},
+      {"/input", nlohmann::json::parse(R"([{"frame": 0, "touches": []}, {"frame": 1, "touches": [{"id": 0, "phase": 3, "x": 0, "y": 0}]}])"),
+       "/input/1/touches/0/phase: expected began"},
+      {"/input", nlohmann::json::parse(R"([{"frame": 0, "touches": [{"id": 1e10, "phase": "began", "x": 0, "y": 0}]}])"),
+       "/input/0/touches/0/id: expected a finger id"},
+      {"/input", nlohmann::json::parse(R"([{"frame": 0, "touches": [{"id": 0, "phase": "began", "x": 1e300, "y": 0}]}])"),
+       "/input/0/touches/0/x: expected a number of pixels"},
+  };
+  for (const Case& c : cases) {
+    nlohmann::json bad = good;
+    bad[nlohmann::json::json_pointer(c.pointer)] = c.value;
+    Write(rec, bad.dump());
+    Result r = RunProgram("replay '" + rec + "'", dir);
+    EXPECT_EQ(r.code, 2) << c.pointer << " " << c.value;
+    EXPECT_NE(r.err.find(rec + ": " + c.expect), std::string::npos) << c.pointer << " said: " << r.err;
+  }
+  EXPECT_NE(RunProgram("replay /dev/zero", dir).err.find("not a regular file"), std::string::npos);
+  Write(rec, "{\"format\": \"brindlehop-replay\", \"dt\": -1e309}");
+  EXPECT_NE(RunProgram("replay '" + rec + "'", dir).err.find("number out of range"), std::string::npos);
+}
+
+TEST(HeadlessRunner, DumpToAStreamOrPipeWritesIntoIt) {
+  TempDir dir;
+  Result r = RunProgram("--headless --scene counting --frames 2 --dump /dev/stdout", dir);
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(nlohmann::json::parse(r.out, nullptr, false)["frame"], 2) << "printed through the link to the pipe";
 }
 
 TEST(HeadlessRunner, DirectRunPlaysTheChapterAndStageTheSceneNames) {

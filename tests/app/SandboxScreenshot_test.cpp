@@ -106,10 +106,10 @@ class SandboxScreenshot : public test::WorldTest, public ::testing::WithParamInt
     }
     const float px = (*player)["position"][0].get<float>(), py = (*player)["position"][1].get<float>();
 
-    const DrawList list = world().GetSubsystem<RenderSystem>()->BuildDrawList(world());
+    const DrawList& list = world().GetSubsystem<RenderSystem>()->CurrentDrawList(world());
     const DrawItem* sprite = nullptr;
     for (const auto& i : list.items)
-      if (i.object == PLAYER && i.kind == DrawKind::Sprite) sprite = &i;
+      if (i.objectPath() == PLAYER && i.kind == DrawKind::Sprite) sprite = &i;
     if (!sprite) {
       ADD_FAILURE() << "the player draws no sprite";
       return shot;
@@ -136,7 +136,7 @@ class SandboxScreenshot : public test::WorldTest, public ::testing::WithParamInt
     EXPECT_NEAR(cy, sy, 0.25 * sprite->size.y * ppu) << name;
     // Whatever the stage shows in its frozen look is drawn cold, never in its own colours.
     for (const auto& i : list.items) {
-      if (i.kind != DrawKind::Sprite || i.object == PLAYER) continue;
+      if (i.kind != DrawKind::Sprite || i.objectPath() == PLAYER) continue;
       // The middle of the sprite, where its own art is, not the picture behind its edges.
       const int x0 = static_cast<int>((i.bounds.center.x - 0.3f * i.bounds.size.x - cam.position.x) * ppu + W * 0.5f);
       const int x1 = static_cast<int>((i.bounds.center.x + 0.3f * i.bounds.size.x - cam.position.x) * ppu + W * 0.5f);
@@ -144,10 +144,10 @@ class SandboxScreenshot : public test::WorldTest, public ::testing::WithParamInt
       const int y1 = static_cast<int>(H * 0.5f - (i.bounds.center.y - 0.3f * i.bounds.size.y - cam.position.y) * ppu);
       const Look look = MeanColour(pic, x0, y0, x1, y1);
       if (look.pixels < 20) continue;  // off screen
-      shot.looks[i.object] = look;
+      shot.looks[i.objectPath()] = look;
       if (i.material != "stop") continue;
       ++shot.frozen;
-      EXPECT_GT(look.b, look.r + 8) << i.object << " in " << name;
+      EXPECT_GT(look.b, look.r + 8) << i.objectPath() << " in " << name;
     }
     return shot;
   }

@@ -8,7 +8,7 @@
 #include "bosses/BossAttackController.h"
 #include "enemies/EnemyStatus.h"
 #include "platform/anim/Animator.h"
-#include "player/PlayerTestSupport.h"
+#include "common/SandboxFixture.h"
 
 namespace bh::test {
 namespace {

@@ -1,4 +1,4 @@
-// The boss template in a tiny stage: a floor, a player on layer 8, and the boss under
+// The boss template in the test stage: a floor, a player on layer 8, and the boss under
 // GameManager/Enemies, so every ancestor lookup finds what it does in a real stage.
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include "bosses/BossBullet.h"
 #include "bosses/BossChargeAttack.h"
 #include "bosses/BossShotAttack.h"
-#include "common/TestWorld.h"
+#include "common/StageFixture.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/physics/Collider2D.h"
@@ -23,32 +23,21 @@ namespace {
 
 using T = BossAttack::eAttackType;
 
-class BossFight : public WorldTest {
+class BossFight : public StageTest {
  protected:
-  static constexpr float DT = 1.0f / 60.0f;
-
   // The player starts left of the boss, which faces left, so the first frame's sight ray
   // finds it and the boss enters combat.
   void Build(Vec3 playerAt = {-1.0f, 0, 0}) {
-    MakeWorld(GameContent());
-    GameObject& gm = world().CreateObject("GameManager");
-    cond = &gm.AddComponent<PlayerCondition>();
-    world().CreateObject("Music", &gm);
-    player = &world().CreateObject("player_Tate", &gm);
-    player->SetTag("Player");
+    BuildStage({.content = GameContent(), .group = "Enemies", .sound = false, .tate = false, .clock = false});
     player->SetLayer(BossAttackController::PLAYER_LAYER_NUM);
-    auto& body = player->AddComponent<BoxCollider2D>();
-    body.SetSize({0.5f, 1.0f});
-    body.SetOffset({0, 0.5f});
+    playerCollider->SetSize({0.5f, 1.0f});
+    playerCollider->SetOffset({0, 0.5f});
     player->transform().SetPosition(playerAt);
     GameObject& floor = world().CreateObject("Floor");
     floor.SetLayer(7);
     floor.AddComponent<BoxCollider2D>().SetSize({60.0f, 1.0f});
     floor.transform().SetPosition({0, -0.5f, 0});
-    GameObject& enemies = world().CreateObject("Enemies", &gm);
-    boss = world().Instantiate(TemplateRef{"bosses/boss_fighter", world().content().GetTemplate("bosses/boss_fighter")},
-                               {0, 0, 0}, {0, 0, 0}, &enemies);
-    ASSERT_NE(boss, nullptr);
+    boss = &Spawn("bosses/boss_fighter", {0, 0, 0});
     ctrl = Part("Controller").GetComponent<BossAttackController>();
     anim = boss->GetComponent<Animator>();
     rb = boss->GetComponent<Rigidbody2D>();
@@ -59,8 +48,6 @@ class BossFight : public WorldTest {
   bool attacking() const { return anim->GetBool("isNowAttack"); }
   float BossX() const { return boss->transform().position().x; }
 
-  PlayerCondition* cond = nullptr;
-  GameObject* player = nullptr;
   GameObject* boss = nullptr;
   BossAttackController* ctrl = nullptr;
   Animator* anim = nullptr;
@@ -87,7 +74,7 @@ TEST_F(BossFight, DelayKeepsCountingThroughATimeStopSoTheAttackStartsRightAfter)
   Build({-0.8f, 0, 0});
   ctrl->currentAttackIndex(Index(T::PUNCH));
   ctrl->m_attackDelayTimer = 0.0f;
-  cond->isPose = true;
+  pc->isPose = true;
   const float delay = ctrl->currentAttackDelay();
   const int frames = static_cast<int>(std::ceil(delay / DT)) + 2;
   for (int f = 0; f < frames; ++f) {
@@ -95,7 +82,7 @@ TEST_F(BossFight, DelayKeepsCountingThroughATimeStopSoTheAttackStartsRightAfter)
     ASSERT_FALSE(attacking()) << "frame " << f;
   }
   EXPECT_GT(ctrl->m_attackDelayTimer, delay);
-  cond->isPose = false;
+  pc->isPose = false;
   Step(1, DT);
   EXPECT_TRUE(attacking());
   EXPECT_EQ(anim->GetInteger("attackType"), static_cast<int>(T::PUNCH));

@@ -1,14 +1,15 @@
 #include "enemies/EnemyMove.h"
 
-#include "enemies/EnemyTestSupport.h"
+#include "common/StageFixture.h"
 #include "enemies/GravityChanger.h"
 #include "enemies/TrackingPlayer.h"
 #include "platform/anim/Animator.h"
+#include "platform/physics/Rigidbody2D.h"
 
 namespace bh::test {
 namespace {
 
-class EnemyMoveTest : public StageRootTest {
+class EnemyMoveTest : public EnemyStageTest {
  protected:
   EnemyMove& Walker(Vec3 euler = {0, 0, 0}) {
     GameObject& g = Spawn("enemies/walker", {0, 5, 0}, euler);
@@ -74,8 +75,8 @@ TEST_F(EnemyMoveTest, ChaseLastsThreeSecondsAfterLastSightAndHopsEveryTwo) {
   rb.SetGravityScale(0.0f);
   Step(1);
   auto& t = *g.GetComponent<TrackingPlayer>();
-  t.SetPlayer(playerObj_);
-  playerObj_->transform().SetPosition(Vec3(-20, 5, 0));
+  t.SetPlayer(player);
+  player->transform().SetPosition(Vec3(-20, 5, 0));
   t.searchMask = 0;  // nothing to see: only the timer runs
   t.TrackingStart();
   EXPECT_TRUE(g.GetComponent<EnemyMove>()->instruction);
@@ -96,7 +97,7 @@ TEST_F(EnemyMoveTest, ChaseLastsThreeSecondsAfterLastSightAndHopsEveryTwo) {
 }
 
 TEST_F(EnemyMoveTest, WallCrawlerDropsWhenNoGroundIsWithinOneUnit) {
-  GameObject& wall = world().CreateObject("Wall", root_);
+  GameObject& wall = world().CreateObject("Wall", gm);
   wall.SetTag("Ground");
   wall.SetLayer(7);
   wall.AddComponent<BoxCollider2D>().SetSize({0.4f, 2.0f});

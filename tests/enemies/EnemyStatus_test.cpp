@@ -1,14 +1,15 @@
 #include "enemies/EnemyStatus.h"
 
 #include "enemies/EnemyDestroy.h"
-#include "enemies/EnemyTestSupport.h"
+#include "common/StageFixture.h"
 #include "platform/anim/Animator.h"
+#include "platform/physics/Rigidbody2D.h"
 #include "platform/render/SpriteRenderer.h"
 
 namespace bh::test {
 namespace {
 
-class EnemyStatusTest : public StageRootTest {
+class EnemyStatusTest : public EnemyStageTest {
  protected:
   EnemyStatus& Enemy(const std::string& tmpl = "enemies/tough", float hp = 30.0f) {
     GameObject& g = Spawn(tmpl, {0, 5, 0});
@@ -28,12 +29,12 @@ TEST_F(EnemyStatusTest, PendingDamageSurvivesAtExactlyAttackAndKillsBelowIt) {
   } cases[] = {{20.0f, true}, {19.5f, false}, {40.0f, true}};
   for (const Case& c : cases) {
     EnemyStatus& st = Enemy("enemies/tough", c.hp);
-    const int before = score_->otherBouns;
+    const int before = score->otherBouns;
     st.callDamage = true;
     Step(1);
     EXPECT_FLOAT_EQ(st.nowhp, c.hp - 10.0f) << c.hp;
     EXPECT_FALSE(st.callDamage);
-    EXPECT_EQ(score_->otherBouns - before, c.survives ? st.damegeScore : st.deathScore) << c.hp;
+    EXPECT_EQ(score->otherBouns - before, c.survives ? st.damegeScore : st.deathScore) << c.hp;
     EXPECT_EQ(st.cillcount, c.survives ? st.cillation : 0) << c.hp;
     EXPECT_EQ(Col(st).enabled(), !c.survives) << "the shake disables the shape";
   }
@@ -42,12 +43,12 @@ TEST_F(EnemyStatusTest, PendingDamageSurvivesAtExactlyAttackAndKillsBelowIt) {
 TEST_F(EnemyStatusTest, TriggerHitWhileFlyingDividesByHpRateAndAlwaysPaysDeathScore) {
   EnemyStatus& st = Enemy("enemies/tough", 30.0f);
   st.hpRate = 2;
-  st.OnTriggerEnter2D(*playerCol_);
+  st.OnTriggerEnter2D(*playerCollider);
   EXPECT_FLOAT_EQ(st.nowhp, 30.0f) << "walking into it is not a hit";
   Fly(true);
-  st.OnTriggerEnter2D(*playerCol_);
+  st.OnTriggerEnter2D(*playerCollider);
   EXPECT_FLOAT_EQ(st.nowhp, 25.0f);
-  EXPECT_EQ(score_->otherBouns, st.deathScore);
+  EXPECT_EQ(score->otherBouns, st.deathScore);
 }
 
 TEST_F(EnemyStatusTest, DuringAimTheShapeIsATriggerOnlyWhenOneHitKills) {
@@ -103,8 +104,8 @@ TEST_F(EnemyStatusTest, DeathCountsOnceAndTheEndOfTheClipRemovesTheEnemy) {
   EXPECT_TRUE(st.GetComponent<EnemyDestroy>()->startDestroy);
   for (int i = 0; i < 120 && obj; ++i) Step(1);
   EXPECT_FALSE(obj) << "the death clip raises isDeath, which removes the enemy";
-  EXPECT_EQ(mission_->killEnemyNumber, 1);
-  EXPECT_EQ(score_->otherBouns, 300);
+  EXPECT_EQ(missions->killEnemyNumber, 1);
+  EXPECT_EQ(score->otherBouns, 300);
 }
 
 TEST_F(EnemyStatusTest, DeathDuringAFlightIsHeldAfterATenthOfASecond) {
@@ -130,7 +131,7 @@ TEST_F(EnemyStatusTest, DeathDuringAFlightIsHeldAfterATenthOfASecond) {
   EXPECT_FALSE(st.deathEffect->activeSelf());
   for (int i = 0; i < 120 && obj; ++i) Step(1);
   EXPECT_FALSE(obj);
-  EXPECT_EQ(mission_->killEnemyNumber, 1);
+  EXPECT_EQ(missions->killEnemyNumber, 1);
 }
 
 class BossStatusTest : public EnemyStatusTest {};
@@ -144,29 +145,29 @@ TEST_F(BossStatusTest, ThirdHitInOneStopCancelsAndTheFallClearsTheStageOnce) {
   Aim(true);
   st.DamageEffect();
   st.DamageEffect();
-  EXPECT_FALSE(pc_->isBossCancel);
+  EXPECT_FALSE(pc->isBossCancel);
   st.DamageEffect();
-  EXPECT_TRUE(pc_->isBossCancel);
+  EXPECT_TRUE(pc->isBossCancel);
   Aim(false);
   Step(1);
   EXPECT_EQ(st.hitCount, 0);
 
-  pc_->isBossCancel = false;
-  pc_->enegy = 10.0f;
+  pc->isBossCancel = false;
+  pc->enegy = 10.0f;
   st.nowhp = 0.0f;
   Step(1);
-  EXPECT_TRUE(pc_->isButtonRock);
-  EXPECT_FALSE(pc_->isGoal);
+  EXPECT_TRUE(pc->isButtonRock);
+  EXPECT_FALSE(pc->isGoal);
   int goals = 0;
   bool was = false;
   for (int i = 0; i < 30; ++i) {
     Step(1);
-    if (pc_->isGoal && !was) ++goals;
-    was = pc_->isGoal;
+    if (pc->isGoal && !was) ++goals;
+    was = pc->isGoal;
   }
   EXPECT_EQ(goals, 1);
-  EXPECT_TRUE(mission_->mission_1);
-  EXPECT_LT(pc_->enegy, 0.0f);
+  EXPECT_TRUE(missions->mission_1);
+  EXPECT_LT(pc->enegy, 0.0f);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The enemies sandbox end to end: a scripted flight kills one enemy and bounces off a
 // tougher one; walking into an enemy outside a time stop costs a barrier.
 #include "enemies/EnemyStatus.h"
-#include "player/PlayerTestSupport.h"
+#include "common/SandboxFixture.h"
 #include "stage/MissionManager.h"
 #include "stage/ScoreManager.h"
 #include "stage/gimmicks/EnemyManager.h"

@@ -28,7 +28,7 @@ Output RunProgram(const std::string& args) {
 TEST(DbCommand, ReadsWhatAHeadlessRunWrote) {
   TempDir dir;
   const std::string dd = " --data-dir " + dir.path().string();
-  ASSERT_EQ(RunProgram("--headless --scene sandbox --frames 3 --dump /dev/null" + dd).code, 0);
+  ASSERT_EQ(RunProgram("--headless --scene sandbox --frames 3 --dump " + (dir.path() / "dump.json").string() + dd).code, 0);
 
   Output get = RunProgram("db get Player" + dd);
   ASSERT_EQ(get.code, 0);

@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "online/DatabaseManager.h"
-#include "player/PlayerTestSupport.h"
+#include "common/SandboxFixture.h"
 
 namespace bh::test {
 namespace {

@@ -5,7 +5,7 @@
 #include "enemies/EnemyStatus.h"
 #include "platform/core/World.h"
 #include "platform/physics/Collider2D.h"
-#include "player/PlayerTestSupport.h"
+#include "common/SandboxFixture.h"
 
 namespace bh::test {
 namespace {

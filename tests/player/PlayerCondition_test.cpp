@@ -4,7 +4,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
-#include "player/PlayerTestSupport.h"
+#include "common/SandboxFixture.h"
 #include "stage/MissionManager.h"
 #include "stage/NumberStatusManager.h"
 #include "stage/ScoreManager.h"

@@ -10,7 +10,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Widgets.h"
 #include "player/KnobInput.h"
-#include "player/PlayerTestSupport.h"
+#include "common/SandboxFixture.h"
 #include "player/RocketController_Tate.h"
 
 namespace bh::test {

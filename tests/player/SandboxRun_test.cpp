@@ -5,7 +5,7 @@
 
 #include "app/HeadlessRunner.h"
 #include "platform/core/World.h"
-#include "player/PlayerTestSupport.h"
+#include "common/SandboxFixture.h"
 
 namespace bh::test {
 namespace {

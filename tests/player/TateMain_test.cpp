@@ -6,7 +6,7 @@
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/ui/Widgets.h"
-#include "player/PlayerTestSupport.h"
+#include "common/SandboxFixture.h"
 
 namespace bh::test {
 namespace {

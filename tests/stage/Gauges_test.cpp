@@ -1,7 +1,7 @@
 #include "platform/ui/Widgets.h"
 #include "stage/BarrierUI.h"
 #include "stage/EnegySlider.h"
-#include "stage/StageFixture.h"
+#include "common/StageFixture.h"
 
 namespace bh::test {
 

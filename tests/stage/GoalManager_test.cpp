@@ -2,19 +2,19 @@
 
 #include "stage/MidPointManager.h"
 #include "stage/SafeGateManager.h"
-#include "stage/StageFixture.h"
+#include "common/StageFixture.h"
 
 namespace bh::test {
 
 class Gates : public StageTest {
  protected:
   GoalManager& MakeGoal(bool boss = false) {
-    GameObject& gate = world().CreateObject("Goal", gm);  // child 3 of GameManager
+    GameObject& gate = InactiveObject("Goal", gm);  // child 3 of GameManager
     gate.AddComponent<BoxCollider2D>();
     world().CreateObject("Ground", &gate);
     auto& goal = gate.AddComponent<GoalManager>();
     if (boss) goal.Boss.Reset(&world().CreateObject("Boss"));
-    goal.Awake();  // Boss is set after creation here, as a scene's fields are before it
+    gate.SetActive(true);
     return goal;
   }
 };

@@ -12,7 +12,7 @@
 #include "stage/ItemAct_Star.h"
 #include "stage/ItemManager.h"
 #include "stage/PlayerEffect.h"
-#include "stage/StageFixture.h"
+#include "common/StageFixture.h"
 
 namespace bh::test {
 
@@ -26,7 +26,7 @@ class Items : public StageTest {
   }
   /// Stage built, set-up done (health 2, energy 100).
   void Ready(bool easy = false) {
-    BuildStage(easy);
+    BuildStage({.easyMode = easy});
     Step(3);
     ASSERT_TRUE(pc->setUpDone());
   }

@@ -2,7 +2,7 @@
 
 #include "stage/ItemActBace.h"
 #include "stage/ItemAct_Coin.h"
-#include "stage/StageFixture.h"
+#include "common/StageFixture.h"
 
 namespace bh::test {
 
@@ -39,7 +39,7 @@ TEST_F(Missions, CountTheStageAndFulfilOnce) {
 }
 
 TEST_F(Missions, EasyModeHasNone) {
-  BuildStage(/*easyMode=*/true);
+  BuildStage({.easyMode = true});
   missions->stageClear = missions->getAllCoin = missions->killAllEnemy = true;
   Coins(1);
   Step();

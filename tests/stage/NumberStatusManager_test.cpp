@@ -1,6 +1,6 @@
 #include "stage/NumberStatusManager.h"
 
-#include "stage/StageFixture.h"
+#include "common/StageFixture.h"
 
 namespace bh::test {
 
@@ -34,7 +34,7 @@ TEST_F(StageClock, ScoreCountsCoinsGemsAndBonuses) {
 }
 
 TEST_F(StageClock, CountsDownAndStandsStillWhilePaused) {
-  BuildStage(false, 10.0f);
+  BuildStage({.timer = 10.0f});
   Step(30, 0.1f);
   EXPECT_NEAR(clock->timer, 7.0f, 1e-3f);
   EXPECT_EQ(clock->GetClearTime(), 3);
@@ -44,7 +44,7 @@ TEST_F(StageClock, CountsDownAndStandsStillWhilePaused) {
 }
 
 TEST_F(StageClock, TimeLimitKillsOnceOnTheFirstZeroFrame) {
-  BuildStage(false, 1.25f);
+  BuildStage({.timer = 1.25f});
   Step();  // Start
   float firstZero = -1.0f;
   int frames = 0;
@@ -65,7 +65,7 @@ TEST_F(StageClock, TimeLimitKillsOnceOnTheFirstZeroFrame) {
 }
 
 TEST_F(StageClock, NoLimitEndsAsGoalWithoutClearReport) {
-  BuildStage(false, 1.1f, /*notLimit=*/true);
+  BuildStage({.timer = 1.1f, .notLimit = true});
   Step(5);  // set-up fills energy
   ASSERT_TRUE(pc->setUpDone());
   Step(10, 0.1f);
@@ -75,7 +75,7 @@ TEST_F(StageClock, NoLimitEndsAsGoalWithoutClearReport) {
 }
 
 TEST_F(StageClock, WarningBeepsThreeTimes) {
-  BuildStage(false, 10.0f);
+  BuildStage({.timer = 10.0f});
   clock->midTime = 9.5f;
   Step();
   int beeps = 0;

@@ -1,6 +1,6 @@
 #include "stage/SoundManager.h"
 
-#include "stage/StageFixture.h"
+#include "common/StageFixture.h"
 
 namespace bh::test {
 

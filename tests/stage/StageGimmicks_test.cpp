@@ -1,8 +1,9 @@
 #include "enemies/EnemyAttack.h"
 #include "enemies/EnemyDestroy.h"
 #include "enemies/EnemyMove.h"
-#include "enemies/EnemyTestSupport.h"
+#include "common/StageFixture.h"
 #include "platform/anim/Animator.h"
+#include "platform/physics/Rigidbody2D.h"
 #include "stage/gimmicks/Auto_Gate.h"
 #include "stage/gimmicks/BreakBox.h"
 #include "stage/gimmicks/EnemyManager.h"
@@ -13,19 +14,19 @@
 namespace bh::test {
 namespace {
 
-class EnemyManagerTest : public StageRootTest {
+class EnemyManagerTest : public EnemyStageTest {
  protected:
   EnemyManager& Registry() {
-    auto& m = root_->AddComponent<EnemyManager>();
+    auto& m = gm->AddComponent<EnemyManager>();
     m.spawnAtStart = false;
-    m.enemies.Reset(group_);
+    m.enemies.Reset(pieces);
     return m;
   }
 };
 
 TEST_F(EnemyManagerTest, CollectsTwoLevelsBelowTheEnemiesParentInSceneOrder) {
   GameObject& a = Spawn("enemies/walker", {0, 5, 0});
-  GameObject& sub = world().CreateObject("Sub", group_);
+  GameObject& sub = world().CreateObject("Sub", pieces);
   GameObject& b = Spawn("enemies/tough", {1, 5, 0}, {0, 0, 0}, &sub);
   GameObject& subsub = world().CreateObject("Deeper", &sub);
   Spawn("enemies/walker", {2, 5, 0}, {0, 0, 0}, &subsub);
@@ -36,7 +37,7 @@ TEST_F(EnemyManagerTest, CollectsTwoLevelsBelowTheEnemiesParentInSceneOrder) {
   EXPECT_EQ(m.enemyData[0].GetInstance(), &a);
   EXPECT_EQ(m.enemyData[1].GetInstance(), &b);
   EXPECT_EQ(b.GetComponent<EnemyDestroy>()->objectNum, 1);
-  EXPECT_EQ(b.GetComponent<EnemyDestroy>()->scoreManager.get(), score_);
+  EXPECT_EQ(b.GetComponent<EnemyDestroy>()->scoreManager.get(), score);
   EXPECT_FALSE(m.spawnBoss) << "stage 2";
 }
 
@@ -60,7 +61,7 @@ TEST_F(EnemyManagerTest, StopSwitchFreezesOnceAndReleasesOnce) {
   EXPECT_FALSE(a.GetComponent<EnemyAttack>()->attackStop);
 }
 
-class GimmickTest : public StageRootTest {
+class GimmickTest : public EnemyStageTest {
  protected:
   GameObject& Piece(const std::string& tmpl, Vec3 pos = {0, 5, 0}) {
     GameObject& g = Spawn(tmpl, pos);
@@ -90,13 +91,13 @@ TEST_F(GimmickTest, BreakBoxIsGroundUntilAFlightAndBreaksOnlyWhenFlownInto) {
   auto& col = *g.GetComponent<BoxCollider2D>();
   EXPECT_TRUE(g.CompareTag("Ground"));
   EXPECT_FALSE(col.isTrigger());
-  g.GetComponent<BreakBox>()->OnTriggerEnter2D(*playerCol_);
+  g.GetComponent<BreakBox>()->OnTriggerEnter2D(*playerCollider);
   EXPECT_FALSE(g.GetComponent<Animator>()->GetBool("Death")) << "walking into it does nothing";
   Fly(true);
   Step(1);
   EXPECT_TRUE(g.CompareTag("Untagged"));
   EXPECT_TRUE(col.isTrigger());
-  g.GetComponent<BreakBox>()->OnTriggerEnter2D(*playerCol_);
+  g.GetComponent<BreakBox>()->OnTriggerEnter2D(*playerCollider);
   EXPECT_TRUE(g.GetComponent<Animator>()->GetBool("Death"));
   Step(60);
   EXPECT_TRUE(box) << "the break waits for the flight to end";
@@ -113,11 +114,11 @@ TEST_F(GimmickTest, SlidingGuardReleasedHalfwayTurnsBackAtOnce) {
   k.gardSpeed = 2.0f;
   Step(1);
   EXPECT_EQ(k.movePos, Vec3(3, 8, 0));
-  k.OnTriggerEnter2D(*playerCol_);
+  k.OnTriggerEnter2D(*playerCollider);
   Step(45);  // 0.75 s at 2 units/s: halfway
   const float half = guard.transform().position().x;
   EXPECT_NEAR(half, 1.5f, 0.05f);
-  k.OnTriggerExit2D(*playerCol_);
+  k.OnTriggerExit2D(*playerCollider);
   Step(1);
   EXPECT_LT(guard.transform().position().x, half);
   Step(60);
@@ -144,16 +145,16 @@ TEST_F(GimmickTest, PatrollingTrapStandsStillInATimeStopAndTurnsAtGround) {
   GameObject& g = Piece("gimmicks/moving_trap", {0, 5, 0});
   auto& t = *g.GetComponent<Trap_turn>();
   for (auto stop : {&PlayerCondition::isRocketReady, &PlayerCondition::isRocket, &PlayerCondition::isPose}) {
-    pc_->*stop = true;
+    pc->*stop = true;
     const float x = g.transform().position().x;
     Step(10);
     EXPECT_EQ(g.transform().position().x, x);
-    pc_->*stop = false;
+    pc->*stop = false;
   }
   const float x = g.transform().position().x;
   Step(6);
   EXPECT_GT(g.transform().position().x, x);
-  GameObject& wall = world().CreateObject("Wall", root_);
+  GameObject& wall = world().CreateObject("Wall", gm);
   wall.SetTag("Ground");
   wall.SetLayer(7);
   wall.AddComponent<BoxCollider2D>().SetSize({0.4f, 1.0f});

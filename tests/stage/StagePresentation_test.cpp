@@ -4,7 +4,7 @@
 #include "stage/BossStop.h"
 #include "stage/FadeOutManager.h"
 #include "stage/PauseMenuController.h"
-#include "stage/StageFixture.h"
+#include "common/StageFixture.h"
 #include "stage/StageSwitching.h"
 #include "stage/StarEffect.h"
 
@@ -55,13 +55,13 @@ TEST_F(StagePresentation, BossMarkerStopsTheCamera) {
 
 TEST_F(StagePresentation, BackgroundScrollsPerFrameAndResets) {
   BuildStage();
-  GameObject& bg = world().CreateObject("Back");
+  GameObject& bg = InactiveObject("Back");
   bg.transform().SetPosition(Vec3(0, 2, 0));
   auto& move = bg.AddComponent<BackGroundMove>();
   move.MoveSpeed_X = 0.5f;
   move.PositionResetStartX = 3.0f;
   move.PositionResetEndX = -1.2f;
-  move.Awake();  // fields set as a scene would before creation
+  bg.SetActive(true);
   EXPECT_EQ(move.MoveSpeed_X, -0.5f);
   EXPECT_EQ(move.PositionResetStartY, 2.0f);
   Step(2, 0.5f);

@@ -11,6 +11,7 @@
 #include "SpriteBook.h"
 #include "platform/core/ContentError.h"
 #include "platform/core/ContentStore.h"
+#include "platform/core/JsonFile.h"
 #include "platform/core/Log.h"
 #include "platform/services/FileSystem.h"
 
@@ -93,8 +94,8 @@ ArtGeneratorResult ArtGenerator::Run(const ArtGeneratorOptions& o) {
   ArtGeneratorResult result;
   try {
     TextRasterizer text(o.fontFile);
-    const auto spriteDesc = ContentStore::LoadJson(o.spritesFile);
-    const auto soundDesc = ContentStore::LoadJson(o.soundsFile);
+    const auto spriteDesc = ReadJsonFile(o.spritesFile);
+    const auto soundDesc = ReadJsonFile(o.soundsFile);
     std::vector<RenderedSprite> sprites = SpriteBook::Render(spriteDesc, o.spritesFile.string(), text);
     std::vector<RenderedSound> sounds = SoundBook::Render(soundDesc, o.soundsFile.string());
 

@@ -2,6 +2,7 @@
 
 #include "platform/anim/Animator.h"
 #include "platform/core/ContentError.h"
+#include "platform/core/JsonFile.h"
 #include "platform/core/World.h"
 
 namespace bh {
@@ -15,7 +16,7 @@ std::string Key(const std::string& path) {
 std::shared_ptr<const AnimatorController> AnimationSystem::LoadFile(World& world, const std::string& path) {
   const auto file = world.content().FindResource(path, ".json");
   if (file.empty()) throw ContentError(path, "/", "no animation controller at this content path");
-  return AnimatorController::Parse(ContentStore::LoadJson(file), world.content().Relative(file));
+  return AnimatorController::Parse(ReadJsonFile(file), world.content().Relative(file));
 }
 
 std::shared_ptr<const AnimatorController> AnimationSystem::Load(World& world, const std::string& path) {

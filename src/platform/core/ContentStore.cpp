@@ -3,10 +3,9 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 #include "platform/core/ContentError.h"
+#include "platform/core/JsonFile.h"
 
 namespace bh {
 
@@ -76,36 +75,7 @@ fs::path ContentStore::ResolveScene(const std::string& nameOrPath) const {
   throw ContentError(nameOrPath, "/", "unknown scene (looked for " + Relative(p) + ")");
 }
 
-namespace {
-std::string LineColumn(const std::string& text, std::size_t byte) {
-  std::size_t line = 1, col = 1;
-  for (std::size_t i = 0; i + 1 < byte && i < text.size(); ++i) {
-    if (text[i] == '\n') {
-      ++line;
-      col = 1;
-    } else {
-      ++col;
-    }
-  }
-  return "line " + std::to_string(line) + ", column " + std::to_string(col);
-}
-}  // namespace
-
-nlohmann::json ContentStore::LoadJson(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw ContentError(file.string(), "/", "cannot read the file");
-  std::stringstream ss;
-  ss << in.rdbuf();
-  const std::string text = ss.str();
-  try {
-    return nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& e) {
-    std::string what = e.what();
-    auto pos = what.find("syntax error");
-    throw ContentError(file.string(), LineColumn(text, e.byte),
-                       pos == std::string::npos ? what : what.substr(pos));
-  }
-}
+nlohmann::json ContentStore::LoadJson(const fs::path& file) { return ReadJsonFile(file); }
 
 std::shared_ptr<const Template> ContentStore::GetTemplate(const std::string& name) {
   if (auto it = templates_.find(name); it != templates_.end()) return it->second;

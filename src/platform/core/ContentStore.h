@@ -36,7 +36,7 @@ class ContentStore {
   void MountScene(const std::string& name, std::weak_ptr<const SceneSource> source);
   /// A scene file's document: a mounted scene's for the paths ResolveScene gives them.
   [[nodiscard]] nlohmann::json LoadSceneDocument(const std::filesystem::path& file) const;
-  /// Parses a JSON file; a syntax error becomes a ContentError with line and column.
+  /// ReadJsonFile: bounded in size and depth; any failure a ContentError with line and column.
   [[nodiscard]] static nlohmann::json LoadJson(const std::filesystem::path& file);
   /// A template by name ("enemies/walker"), parsed once and cached.
   [[nodiscard]] std::shared_ptr<const Template> GetTemplate(const std::string& name);

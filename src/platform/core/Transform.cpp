@@ -45,22 +45,38 @@ void Transform::SetLocalScale(const Vec3& s) {
   Touch();
 }
 
-glm::mat4 Transform::localToWorldMatrix() const {
-  std::uint64_t key = poseStamp_;
-  for (const GameObject* p = owner_->parent(); p; p = p->parent()) key = std::max(key, p->transform().poseStamp_);
-  if (key == worldKey_) return world_;
+const Transform::WorldPose& Transform::Cached() const {
+  // The parent's pose first: its key covers the rest of the chain, so one walk suffices.
+  const GameObject* p = owner_->parent();
+  const WorldPose* up = p ? &p->transform().Cached() : nullptr;
+  const std::uint64_t key = up ? std::max(poseStamp_, up->key) : poseStamp_;
+  if (key == world_.key) return world_;
+  // The same arithmetic as walking the chain per read, so cached values are bit-identical.
   glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
                 glm::scale(glm::mat4(1.0f), localScale_);
-  if (const GameObject* p = owner_->parent()) m = p->transform().localToWorldMatrix() * m;
-  world_ = m;
-  worldKey_ = key;
-  return m;
+  if (up) {
+    world_.matrix = up->matrix * m;
+    world_.position = Vec3(up->matrix * glm::vec4(localPosition_, 1.0f));
+    world_.rotation = up->rotation * localRotation_;
+    world_.scale = up->scale * localScale_;
+  } else {
+    world_.matrix = m;
+    world_.position = localPosition_;
+    world_.rotation = localRotation_;
+    world_.scale = localScale_;
+  }
+  world_.eulerValid = false;
+  world_.key = key;
+  return world_;
 }
 
-Vec3 Transform::position() const {
-  const GameObject* p = owner_->parent();
-  if (!p) return localPosition_;
-  return p->transform().TransformPoint(localPosition_);
+Vec3 Transform::eulerAngles() const {
+  const WorldPose& w = Cached();
+  if (!w.eulerValid) {
+    world_.euler = EulerFromQuat(w.rotation);
+    world_.eulerValid = true;
+  }
+  return world_.euler;
 }
 
 void Transform::SetPosition(const Vec3& pos) {
@@ -69,19 +85,9 @@ void Transform::SetPosition(const Vec3& pos) {
   Touch();
 }
 
-Quat Transform::rotation() const {
-  const GameObject* p = owner_->parent();
-  return p ? p->transform().rotation() * localRotation_ : localRotation_;
-}
-
 void Transform::SetRotation(const Quat& q) {
   const GameObject* p = owner_->parent();
   SetLocalRotation(p ? glm::inverse(p->transform().rotation()) * q : q);
-}
-
-Vec3 Transform::lossyScale() const {
-  const GameObject* p = owner_->parent();
-  return p ? p->transform().lossyScale() * localScale_ : localScale_;
 }
 
 Vec3 Transform::TransformPoint(const Vec3& pt) const {

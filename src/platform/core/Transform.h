@@ -26,17 +26,21 @@ class Transform {
   void SetLocalScale(const Vec3& s);
 
   /// World values.
-  [[nodiscard]] Vec3 position() const;
+  /// World values, kept until a pose up the chain changes (reads are look-ups).
+  [[nodiscard]] Vec3 position() const { return Cached().position; }
   void SetPosition(const Vec3& p);
   void SetPosition(const Vec2& p) { SetPosition(Vec3(p.x, p.y, position().z)); }
-  [[nodiscard]] Quat rotation() const;
+  [[nodiscard]] Quat rotation() const { return Cached().rotation; }
   void SetRotation(const Quat& q);
-  [[nodiscard]] Vec3 eulerAngles() const { return EulerFromQuat(rotation()); }
+  [[nodiscard]] Vec3 eulerAngles() const;
   void SetEulerAngles(const Vec3& e) { SetRotation(QuatFromEuler(e)); }
-  [[nodiscard]] Vec3 lossyScale() const;
+  [[nodiscard]] Vec3 lossyScale() const { return Cached().scale; }
   void Translate(const Vec3& d) { SetPosition(position() + d); }
 
-  [[nodiscard]] glm::mat4 localToWorldMatrix() const;
+  [[nodiscard]] glm::mat4 localToWorldMatrix() const { return Cached().matrix; }
+  /// The largest pose stamp up the parent chain: anything derived from the world pose
+  /// (bounds, draw items) stays valid while it is unchanged.
+  [[nodiscard]] std::uint64_t worldPoseStamp() const { return Cached().key; }
   [[nodiscard]] Vec3 TransformPoint(const Vec3& p) const;
   [[nodiscard]] Vec3 InverseTransformPoint(const Vec3& p) const;
   [[nodiscard]] Vec3 TransformDirection(const Vec3& d) const { return rotation() * d; }
@@ -68,11 +72,20 @@ class Transform {
   Quat localRotation_{1, 0, 0, 0};
   Vec3 localScale_{1, 1, 1};
   std::uint64_t changeStamp_ = 0;
-  // Every pose change (silent ones included) draws a pose stamp; the cached world matrix is
+  // Every pose change (silent ones included) draws a pose stamp; the cached world pose is
   // valid while the largest pose stamp up the chain is the one it was built at.
+  struct WorldPose {
+    std::uint64_t key = ~0ull;
+    glm::mat4 matrix{1.0f};
+    Vec3 position{0, 0, 0};
+    Quat rotation{1, 0, 0, 0};
+    Vec3 scale{1, 1, 1};
+    Vec3 euler{0, 0, 0};
+    bool eulerValid = false;
+  };
+  [[nodiscard]] const WorldPose& Cached() const;
   std::uint64_t poseStamp_ = 0;
-  mutable std::uint64_t worldKey_ = ~0ull;
-  mutable glm::mat4 world_{1.0f};
+  mutable WorldPose world_;
 };
 
 }  // namespace bh

@@ -4,6 +4,7 @@
 
 #include "platform/core/ContentError.h"
 #include "platform/core/ContentStore.h"
+#include "platform/core/JsonFile.h"
 
 namespace bh {
 
@@ -71,7 +72,7 @@ LayerPlan LayerPlan::Load(const std::filesystem::path& contentRoot) {
   const auto file = contentRoot / FILE_NAME;
   std::error_code ec;
   if (!std::filesystem::exists(file, ec)) return LayerPlan();
-  return Parse(ContentStore::LoadJson(file), FILE_NAME);
+  return Parse(ReadJsonFile(file), FILE_NAME);
 }
 
 int LayerPlan::NameToLayer(std::string_view name) const noexcept {

@@ -535,7 +535,8 @@ void PhysicsWorld2D::CollectPairs(std::map<PairKey, Pair>& out) {
   }
 
   // Trigger pairs with no dynamic side: Box2D makes no contact for them.
-  for (auto& [id, c] : colliders_) {
+  for (auto& entry : colliders_) {
+    Collider2D* c = entry.second;  // a named local: the lambda below captures it
     if (!c->fixture_ || !c->attached_) continue;
     b2Fixture* fc = c->fixture_;
     b2Body* bc = fc->GetBody();

@@ -34,11 +34,18 @@ Vec3 LineRenderer::GetPosition(int index) const {
 }
 
 std::vector<Vec3> LineRenderer::WorldPoints() const {
-  if (useWorldSpace) return positions;
   std::vector<Vec3> out;
-  out.reserve(positions.size());
-  for (const Vec3& p : positions) out.push_back(transform().TransformPoint(p));
+  WorldPoints(out);
   return out;
+}
+
+void LineRenderer::WorldPoints(std::vector<Vec3>& out) const {
+  if (useWorldSpace) {
+    out.assign(positions.begin(), positions.end());
+    return;
+  }
+  out.clear();
+  for (const Vec3& p : positions) out.push_back(transform().TransformPoint(p));
 }
 
 }  // namespace bh

@@ -30,6 +30,8 @@ class LineRenderer : public Component {
   void SetWidth(float w) noexcept { startWidth = endWidth = w; }
   /// The points in world space, as drawn.
   [[nodiscard]] std::vector<Vec3> WorldPoints() const;
+  /// The same into `out`, reusing its storage.
+  void WorldPoints(std::vector<Vec3>& out) const;
 
   static void Reflect(TypeBuilder<LineRenderer>& b);
 };

@@ -1,8 +1,11 @@
 #include "platform/render/RenderSystem.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 
 #include "platform/core/ContentError.h"
+#include "platform/core/JsonFile.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
@@ -27,58 +30,122 @@ const MaterialLibrary& RenderSystem::materials(World& world) {
   const auto file = world.content().FindResource(SETTINGS_PATH);
   if (file.empty()) return *materials_;
   try {
-    materials_ = MaterialLibrary::Parse(ContentStore::LoadJson(file), world.content().Relative(file));
+    materials_ = MaterialLibrary::Parse(ReadJsonFile(file), world.content().Relative(file));
   } catch (const ContentError& e) {
     Log::Error(std::string("render settings: ") + e.what());
   }
   return *materials_;
 }
 
-DrawList RenderSystem::BuildDrawList(World& world) {
+namespace {
+// Order-preserving maps of signed ints and floats onto unsigned ones.
+std::uint32_t SortableInt(int v) noexcept { return static_cast<std::uint32_t>(v) ^ 0x80000000u; }
+std::uint32_t SortableFloat(float f) noexcept {
+  if (f == 0.0f) f = 0.0f;  // -0 and +0 tie, as they compare equal
+  std::uint32_t u;
+  std::memcpy(&u, &f, sizeof u);
+  return (u & 0x80000000u) ? ~u : (u | 0x80000000u);
+}
+
+struct View {
+  bool culls = false;
+  float left = 0, right = 0, bottom = 0, top = 0;
+  [[nodiscard]] bool Shows(const Vec3& lo, const Vec3& hi) const noexcept {
+    return !culls || (hi.x >= left && lo.x <= right && hi.y >= bottom && lo.y <= top);
+  }
+};
+constexpr float VIEW_MARGIN = 0.5f;  // world units kept around the view against rounding
+}  // namespace
+
+const std::string& DrawItem::objectPath() const {
+  static const std::string none;
+  return renderer ? renderer->gameObject().Path() : none;
+}
+
+const DrawList& RenderSystem::CurrentDrawList(World& world) {
   const MaterialLibrary& lib = materials(world);
-  DrawList out;
+  DrawList& out = list_;
   out.frame = world.time().frameCount;
   out.screenWidth = world.screenWidth();
   out.screenHeight = world.screenHeight();
+  out.camera = CameraView{};
+  View view;
   if (Camera* cam = Camera::main()) {
     out.camera.present = true;
     out.camera.position = cam->transform().position();
     out.camera.orthographicSize = cam->orthographicSize;
     out.camera.background = cam->backgroundColor;
+    const float halfH = cam->orthographicSize + VIEW_MARGIN;
+    const float halfW = cam->orthographicSize * cam->aspect() + VIEW_MARGIN;
+    view.culls = std::isfinite(halfH) && std::isfinite(halfW) && halfH > 0 && halfW > 0;
+    view.left = out.camera.position.x - halfW;
+    view.right = out.camera.position.x + halfW;
+    view.bottom = out.camera.position.y - halfH;
+    view.top = out.camera.position.y + halfH;
   }
 
-  struct Keyed {
-    int layer;
-    int order;
-    float z;
-    std::size_t seq;
-    DrawItem item;
-  };
-  std::vector<Keyed> keyed;
-  auto layerIndex = [&](const std::string& layer, const std::string& who) {
+  auto layerIndex = [&](const std::string& layer, const Component& who) {
     int i = lib.SortingLayerIndex(layer);
     if (i >= 0) return i;
     if (warned_.insert("layer:" + layer).second)
-      Log::Warning("sorting layer \"" + layer + "\" of \"" + who + "\" is not in " + SETTINGS_PATH + "; drawn as \"Default\"");
+      Log::Warning("sorting layer \"" + layer + "\" of \"" + who.gameObject().Path() + "\" is not in " + SETTINGS_PATH +
+                   "; drawn as \"Default\"");
     return std::max(0, lib.SortingLayerIndex("Default"));
   };
-  auto resolveMaterial = [&](const MaterialRef& m, const std::string& who, DrawItem& item) {
+  auto resolveMaterial = [&](const MaterialRef& m, const Component& who, DrawItem& item) {
     item.material = m.name;
+    item.materialKnown = true;
     if (m.empty() || lib.Find(m.name)) return;
     item.materialKnown = false;
     if (warned_.insert("material:" + m.name).second)
-      Log::Warning("material \"" + m.name + "\" of \"" + who + "\" is not in " + SETTINGS_PATH + "; drawn with the default look");
+      Log::Warning("material \"" + m.name + "\" of \"" + who.gameObject().Path() + "\" is not in " + SETTINGS_PATH +
+                   "; drawn with the default look");
+  };
+  auto key = [&](const Component& c, DrawKind kind, const std::string& layer, int order, float z) {
+    const auto l = static_cast<std::uint64_t>(layerIndex(layer, c));
+    keys_.push_back(SortKey{(l << 32) | SortableInt(order),
+                            (static_cast<std::uint64_t>(~SortableFloat(z)) << 32) | static_cast<std::uint32_t>(c.updateOrder()),
+                            &c, kind});
   };
 
-  auto add = [&](Component& c) {
-    if (!c.isActiveAndEnabled()) return;
-    DrawItem item;
-    item.object = c.gameObject().Path();
-    int layer = 0, order = 0;
-    if (auto* s = dynamic_cast<SpriteRenderer*>(&c)) {
-      item.kind = DrawKind::Sprite;
-      item.image = s->sprite;
-      resolveMaterial(s->material, item.object, item);
+  keys_.clear();
+  for (SpriteRenderer* s : world.ComponentsOf<SpriteRenderer>()) {
+    if (!s->isActiveAndEnabled()) continue;
+    const Bounds b = s->bounds();
+    if (!view.Shows(b.center - b.size * 0.5f, b.center + b.size * 0.5f)) continue;
+    key(*s, DrawKind::Sprite, s->sortingLayer, s->sortingOrder, s->transform().position().z);
+  }
+  for (LineRenderer* l : world.ComponentsOf<LineRenderer>()) {
+    if (!l->isActiveAndEnabled()) continue;  // few (the aim line): not culled
+    key(*l, DrawKind::Line, l->sortingLayer, l->sortingOrder, l->transform().position().z);
+  }
+  for (TilemapRenderer* t : world.ComponentsOf<TilemapRenderer>()) {
+    if (!t->isActiveAndEnabled()) continue;  // a tile map fills the view: never culled
+    key(*t, DrawKind::Tilemap, t->sortingLayer, t->sortingOrder, t->transform().position().z);
+  }
+  // Farther from the camera (larger z) first within one layer and order; ties keep hierarchy order.
+  std::sort(keys_.begin(), keys_.end(), [](const SortKey& a, const SortKey& b) {
+    return a.major != b.major ? a.major < b.major : a.minor < b.minor;
+  });
+
+  out.items.resize(keys_.size());
+  std::size_t n = 0;
+  for (const SortKey& k : keys_) {
+    DrawItem& item = out.items[n];
+    item.kind = k.kind;
+    item.renderer = k.renderer;
+    item.flipX = item.flipY = false;
+    item.rotation = 0.0f;
+    item.size = {0, 0};
+    item.bounds = Bounds{};
+    item.textureOffset = {0, 0};
+    item.startWidth = item.endWidth = 0.0f;
+    item.color = item.endColor = Color::White();
+    item.image = {};
+    if (k.kind == DrawKind::Sprite) {
+      const auto* s = static_cast<const SpriteRenderer*>(k.renderer);
+      item.image = s->sprite.path;
+      resolveMaterial(s->material, *s, item);
       item.color = s->color;
       item.flipX = s->flipX;
       item.flipY = s->flipY;
@@ -89,48 +156,32 @@ DrawList RenderSystem::BuildDrawList(World& world) {
       item.bounds = s->bounds();
       item.textureOffset = s->textureOffset;
       item.sortingLayer = s->sortingLayer;
-      item.sortingOrder = order = s->sortingOrder;
-      layer = layerIndex(s->sortingLayer, item.object);
-    } else if (auto* l = dynamic_cast<LineRenderer*>(&c)) {
-      item.kind = DrawKind::Line;
-      resolveMaterial(l->material, item.object, item);
-      item.points = l->WorldPoints();
+      item.sortingOrder = s->sortingOrder;
+      item.points.clear();
+    } else if (k.kind == DrawKind::Line) {
+      const auto* l = static_cast<const LineRenderer*>(k.renderer);
+      resolveMaterial(l->material, *l, item);
+      l->WorldPoints(item.points);
       item.startWidth = l->startWidth;
       item.endWidth = l->endWidth;
       item.color = l->startColor;
       item.endColor = l->endColor;
       item.position = l->transform().position();
       item.sortingLayer = l->sortingLayer;
-      item.sortingOrder = order = l->sortingOrder;
-      layer = layerIndex(l->sortingLayer, item.object);
-    } else if (auto* t = dynamic_cast<TilemapRenderer*>(&c)) {
-      item.kind = DrawKind::Tilemap;
-      item.image = t->tiles;
-      resolveMaterial(t->material, item.object, item);
+      item.sortingOrder = l->sortingOrder;
+    } else {
+      const auto* t = static_cast<const TilemapRenderer*>(k.renderer);
+      item.image = t->tiles.path;
+      resolveMaterial(t->material, *t, item);
       item.color = t->color;
       item.textureOffset = t->textureOffset;
       item.position = t->transform().position();
       item.sortingLayer = t->sortingLayer;
-      item.sortingOrder = order = t->sortingOrder;
-      layer = layerIndex(t->sortingLayer, item.object);
-    } else {
-      return;
+      item.sortingOrder = t->sortingOrder;
+      item.points.clear();
     }
-    keyed.push_back(Keyed{layer, order, item.position.z, c.updateOrder(), std::move(item)});
-  };
-  // Copies: a draw never changes the tree, but the lists must not move under a rebuild.
-  for (Component* c : std::vector<SpriteRenderer*>(world.ComponentsOf<SpriteRenderer>())) add(*c);
-  for (Component* c : std::vector<LineRenderer*>(world.ComponentsOf<LineRenderer>())) add(*c);
-  for (Component* c : std::vector<TilemapRenderer*>(world.ComponentsOf<TilemapRenderer>())) add(*c);
-  // Farther from the camera (larger z) first within one layer and order; ties keep hierarchy order.
-  std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
-    if (a.layer != b.layer) return a.layer < b.layer;
-    if (a.order != b.order) return a.order < b.order;
-    if (a.z != b.z) return a.z > b.z;
-    return a.seq < b.seq;
-  });
-  out.items.reserve(keyed.size());
-  for (auto& k : keyed) out.items.push_back(std::move(k.item));
+    ++n;
+  }
   return out;
 }
 
@@ -142,7 +193,19 @@ void RenderSystem::OnEndOfFrame(World& world) {
     if (p.valid() && p->isActiveAndEnabled()) p->Advance(dt);
 }
 
-void RenderSystem::OnRender(World& world) { backend_->Present(BuildDrawList(world)); }
+void RenderSystem::OnRender(World& world) {
+  if (backend_->presentsEveryFrame()) {
+    backend_->Present(CurrentDrawList(world));
+    return;
+  }
+  list_.items.clear();
+  backend_->FrameSkipped(*this, world);
+}
+
+const DrawList& RecordingRenderBackend::last() const {
+  if (!shown_) shown_ = source_ && world_ ? &source_->CurrentDrawList(*world_) : &own_;
+  return *shown_;
+}
 
 void RegisterRenderComponents() {
   auto& r = TypeRegistry::Get();

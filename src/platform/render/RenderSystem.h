@@ -1,11 +1,13 @@
 #pragma once
-// Builds each frame's draw list from the live renderers (sorted by sorting layer, order,
-// depth, then hierarchy) and hands it to the backend; advances particle stubs; keeps the
+// Keeps the draw list of the live renderers in view (sorted by sorting layer, order, depth,
+// then hierarchy) for a backend that presents it; advances particle stubs; keeps the
 // screen's safe area and the material library of content/render/render.json.
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/core/Subsystem.h"
 #include "platform/render/Material.h"
@@ -31,8 +33,12 @@ class RenderSystem : public Subsystem {
   void SetSafeArea(std::optional<Rect> r) noexcept { safeArea_ = r; }
   int refreshRate = 60;
 
-  /// The draw list of the world as it stands now.
-  [[nodiscard]] DrawList BuildDrawList(World& world);
+  /// The draw list of the world as it stands now, refreshed in the kept list: valid until
+  /// the next call or the next frame. Renderers wholly outside the main camera's view are left
+  /// out (none when there is no camera).
+  [[nodiscard]] const DrawList& CurrentDrawList(World& world);
+  /// Items of the latest list built (0 on a frame that built none).
+  [[nodiscard]] std::size_t drawItemCount() const noexcept { return list_.items.size(); }
 
   void OnEndOfFrame(World& world) override;
   void OnRender(World& world) override;
@@ -42,6 +48,16 @@ class RenderSystem : public Subsystem {
   std::optional<MaterialLibrary> materials_;
   std::optional<Rect> safeArea_;
   std::set<std::string, std::less<>> warned_;
+  // Small sort keys over the renderers in view; the items are then filled in key order
+  // into the kept list, whose storage (line points included) is reused frame to frame.
+  struct SortKey {
+    std::uint64_t major;  // sorting layer, then order
+    std::uint64_t minor;  // depth (far first), then hierarchy order
+    const Component* renderer;
+    DrawKind kind;
+  };
+  std::vector<SortKey> keys_;
+  DrawList list_;
 };
 
 /// Registers the rendering component types.

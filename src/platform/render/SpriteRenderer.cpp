@@ -21,6 +21,8 @@ void SpriteRenderer::Reflect(TypeBuilder<SpriteRenderer>& b) {
 Bounds SpriteRenderer::bounds() const {
   // The axis-aligned box around the four transformed corners of the drawn quad.
   const Transform& t = transform();
+  const std::uint64_t key = t.worldPoseStamp();
+  if (key == boundsKey_ && size == boundsSize_) return bounds_;
   const Vec2 h = size * 0.5f;
   const Vec3 corners[4] = {{-h.x, -h.y, 0}, {h.x, -h.y, 0}, {h.x, h.y, 0}, {-h.x, h.y, 0}};
   Vec3 lo = t.TransformPoint(corners[0]), hi = lo;
@@ -32,6 +34,9 @@ Bounds SpriteRenderer::bounds() const {
   Bounds b;
   b.center = (lo + hi) * 0.5f;
   b.size = hi - lo;
+  boundsKey_ = key;
+  boundsSize_ = size;
+  bounds_ = b;
   return b;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 // A sprite drawn at its object: colour, mirroring, a named material (look), sorting.
+#include <cstdint>
 #include <string>
 
 #include "platform/core/Component.h"
@@ -38,8 +39,13 @@ class SpriteRenderer : public Component {
 
   static void Reflect(TypeBuilder<SpriteRenderer>& b);
 
-  /// World-space bounds of the drawn sprite.
+  /// World-space bounds of the drawn sprite (kept while the world pose and size hold).
   [[nodiscard]] Bounds bounds() const;
+
+ private:
+  mutable std::uint64_t boundsKey_ = ~0ull;
+  mutable Vec2 boundsSize_{0, 0};
+  mutable Bounds bounds_;
 };
 
 }  // namespace bh

@@ -149,7 +149,7 @@ void SdlRenderBackend::DrawItem_(const DrawList& frame, const DrawItem& item, fl
     return;
   }
 
-  SDL_Texture* tex = item.image.empty() ? nullptr : textures_.Get(item.image.path, variant);
+  SDL_Texture* tex = item.image.empty() ? nullptr : textures_.Get(item.image, variant);
   const SDL_Color c = ToSdl(tex ? color : (variant == TextureVariant::Frozen ? FrozenColor(item.color) : color));
 
   if (item.kind == DrawKind::Tilemap) {

@@ -24,9 +24,10 @@ void SdlTextureCache::FrozenPixel(unsigned char& r, unsigned char& g, unsigned c
   b = static_cast<unsigned char>(120 + y * 135 / 255);
 }
 
-SDL_Texture* SdlTextureCache::Get(const std::string& path, TextureVariant variant) {
-  auto it = entries_.find(path);
+SDL_Texture* SdlTextureCache::Get(std::string_view resourcePath, TextureVariant variant) {
+  auto it = entries_.find(resourcePath);
   if (it == entries_.end()) {
+    const std::string path(resourcePath);
     Entry e;
     e.loaded = true;
     if (auto file = assets_.Find(path)) {

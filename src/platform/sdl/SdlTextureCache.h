@@ -3,6 +3,7 @@
 // as drawn, frozen (cold grey-blue) and silhouette (white, for the hit flash).
 #include <map>
 #include <string>
+#include <string_view>
 
 #include "platform/render/GeneratedAssets.h"
 
@@ -21,7 +22,7 @@ class SdlTextureCache {
   SdlTextureCache& operator=(const SdlTextureCache&) = delete;
 
   /// nullptr when the resource has no image (logged once per path).
-  SDL_Texture* Get(const std::string& resourcePath, TextureVariant variant);
+  SDL_Texture* Get(std::string_view resourcePath, TextureVariant variant);
 
   /// The frozen look of one pixel: its luminance on a cold blue ramp.
   static void FrozenPixel(unsigned char& r, unsigned char& g, unsigned char& b) noexcept;

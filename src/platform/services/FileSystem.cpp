@@ -1,12 +1,16 @@
 #include "platform/services/FileSystem.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <cerrno>
+#include <cstring>
 
+#include <cstdlib>
+
+#include "platform/core/ContentError.h"
+#include "platform/core/JsonFile.h"
 #include "platform/core/Log.h"
 
 namespace bh {
@@ -19,8 +23,62 @@ fs::path DefaultDataDir() {
   return fs::temp_directory_path() / "brindlehop";
 }
 
-bool WriteFileAtomic(const fs::path& file, const std::string& contents) {
+namespace {
+
+bool WriteAll(int fd, const std::string& contents) {
+  std::size_t off = 0;
+  while (off < contents.size()) {
+    ssize_t n = ::write(fd, contents.data() + off, contents.size() - off);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    off += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// A device, a pipe or a terminal is written as it is: renaming a file over it would replace
+// the device node itself (/dev/null for every process when run as root).
+bool WriteInPlace(const fs::path& file, const std::string& contents) {
+  int fd = ::open(file.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) {
+    Log::Error("cannot write " + file.string() + " (" + std::strerror(errno) + ")");
+    return false;
+  }
+  const bool ok = WriteAll(fd, contents);
+  ::close(fd);
+  if (!ok) Log::Error("cannot write " + file.string());
+  return ok;
+}
+
+// Where a chain of symbolic links ends, so that the file replaced is the one pointed to
+// and the link stays a link (a dangling link gets its target created).
+fs::path FinalTarget(fs::path p) {
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat ls {};
+    if (::lstat(p.c_str(), &ls) != 0 || !S_ISLNK(ls.st_mode)) return p;
+    std::error_code ec;
+    fs::path link = fs::read_symlink(p, ec);
+    if (ec) return p;
+    p = link.is_absolute() ? link : p.parent_path() / link;
+  }
+  return p;
+}
+
+}  // namespace
+
+bool WriteFileAtomic(const fs::path& requested, const std::string& contents) {
   std::error_code ec;
+  struct stat st {};
+  if (::stat(requested.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    if (S_ISDIR(st.st_mode)) {
+      Log::Error("cannot write " + requested.string() + ": it is a directory");
+      return false;
+    }
+    return WriteInPlace(requested, contents);
+  }
+  // A regular file or a new one: replaced whole. realpath also resolves /proc/self/fd links.
+  fs::path file = FinalTarget(requested);
+  if (fs::path real = fs::canonical(requested, ec); !ec) file = real;
   if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
   fs::path tmp = file;
   tmp += ".tmp-" + std::to_string(::getpid());
@@ -29,16 +87,11 @@ bool WriteFileAtomic(const fs::path& file, const std::string& contents) {
     Log::Error("cannot write " + file.string());
     return false;
   }
-  std::size_t off = 0;
-  while (off < contents.size()) {
-    ssize_t n = ::write(fd, contents.data() + off, contents.size() - off);
-    if (n <= 0) {
-      ::close(fd);
-      fs::remove(tmp, ec);
-      Log::Error("cannot write " + file.string());
-      return false;
-    }
-    off += static_cast<std::size_t>(n);
+  if (!WriteAll(fd, contents)) {
+    ::close(fd);
+    fs::remove(tmp, ec);
+    Log::Error("cannot write " + file.string());
+    return false;
   }
   const bool synced = ::fsync(fd) == 0;
   ::close(fd);
@@ -56,12 +109,12 @@ bool WriteFileAtomic(const fs::path& file, const std::string& contents) {
 }
 
 bool ReadFile(const fs::path& file, std::string& out) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return false;
-  std::stringstream ss;
-  ss << in.rdbuf();
-  out = ss.str();
-  return true;
+  try {
+    out = ReadBoundedFile(file);
+    return true;
+  } catch (const ContentError&) {
+    return false;
+  }
 }
 
 }  // namespace bh

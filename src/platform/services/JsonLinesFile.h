@@ -12,7 +12,8 @@ class JsonLinesFile {
  public:
   /// An empty path keeps the lines in memory only.
   explicit JsonLinesFile(std::filesystem::path file) : file_(std::move(file)) {}
-  /// False when the line could not be written (not logged: a sink of the log uses this).
+  /// False when the line could not be written; the first failure in a row is said on stderr
+  /// (not logged: a sink of the log uses this). A torn last line is ended before appending.
   bool Append(const nlohmann::json& record);
   [[nodiscard]] const std::filesystem::path& file() const noexcept { return file_; }
   /// Every line written by this process when in memory; read the file otherwise.
@@ -22,7 +23,10 @@ class JsonLinesFile {
 
  private:
   std::filesystem::path file_;
+  bool Failed(int error);
+
   std::vector<std::string> memory_;
+  bool reported_ = false;
 };
 
 }  // namespace bh

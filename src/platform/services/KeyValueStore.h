@@ -19,6 +19,8 @@ class IKeyValueStore {
   virtual void DeleteAll() = 0;
   /// Makes every earlier write durable.
   virtual void Save() = 0;
+  /// Why what was stored could not be read (the values it held are unknown), empty when it could.
+  [[nodiscard]] virtual std::string Problem() const { return {}; }
 };
 
 /// The current world's store (a memory-only one when none is installed, with a warning).

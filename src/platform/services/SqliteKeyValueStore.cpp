@@ -32,7 +32,11 @@ bool Healthy(sqlite3* db) {
 }  // namespace
 
 SqliteKeyValueStore::SqliteKeyValueStore(const fs::path& file) : file_(file) {
-  if (Open(file)) return;
+  // A store this class made is never empty (the schema is written at once): a 0-byte file is
+  // one that lost its contents, and SQLite would take it as a sound empty database.
+  std::error_code sizeEc;
+  const bool emptied = file.string() != ":memory:" && fs::is_regular_file(file, sizeEc) && fs::file_size(file, sizeEc) == 0;
+  if (!emptied && Open(file)) return;
   if (file.string() == ":memory:") return;
   // Keep the unreadable file for the player to recover; never write over it.
   Close();
@@ -60,8 +64,8 @@ SqliteKeyValueStore::SqliteKeyValueStore(const fs::path& file) : file_(file) {
     return;
   }
   quarantined_ = aside;
-  Log::Error("key-value store " + file.string() + " was unreadable; kept as " + aside.string() +
-             ", starting a new one");
+  Log::Error("key-value store " + file.string() + (emptied ? " was empty (0 bytes)" : " was unreadable") +
+             "; kept as " + aside.string() + ", starting a new one");
   if (!Open(file)) {
     Close();
     Log::Error("cannot create key-value store " + file.string() + "; settings are kept in memory for this run");
@@ -162,6 +166,17 @@ void SqliteKeyValueStore::DeleteKey(std::string_view key) {
 void SqliteKeyValueStore::DeleteAll() {
   if (db_) Exec("DELETE FROM kv");
 }
+std::string SqliteKeyValueStore::Problem() const {
+  if (!quarantined_.empty()) return "the device store " + file_.string() + " could not be read (kept as " + quarantined_.string() + ")";
+  if (file_.string() == ":memory:") return {};
+  // Set aside by an earlier run and not yet dealt with.
+  fs::path aside = file_;
+  aside += ".corrupt";
+  std::error_code ec;
+  if (fs::exists(aside, ec)) return "an earlier device store could not be read (kept as " + aside.string() + ")";
+  return {};
+}
+
 void SqliteKeyValueStore::Save() {
   if (db_) Exec("PRAGMA wal_checkpoint(PASSIVE)");
 }

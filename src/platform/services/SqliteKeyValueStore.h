@@ -30,6 +30,7 @@ class SqliteKeyValueStore final : public IKeyValueStore {
   void DeleteKey(std::string_view key) override;
   void DeleteAll() override;
   void Save() override;
+  [[nodiscard]] std::string Problem() const override;
 
  private:
   bool Open(const std::filesystem::path& file);

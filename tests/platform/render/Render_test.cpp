@@ -58,7 +58,7 @@ TEST_F(RenderTest, DrawListIsOrderedByLayerOrderAndDepth) {
   line.SetPositions({{0, 0, 0}, {1, 2, 0}});
   Step();
   std::vector<std::string> order;
-  for (auto& i : Drawn().items) order.push_back(i.object);
+  for (auto& i : Drawn().items) order.push_back(i.objectPath());
   EXPECT_EQ(order, (std::vector<std::string>{"back", "mid-low", "mid-far", "mid-near", "front", "aim"}));
   EXPECT_EQ(Drawn().items.back().kind, DrawKind::Line);
   EXPECT_EQ(Drawn().items.back().points.size(), 2u);
@@ -108,6 +108,45 @@ TEST_F(RenderTest, OrthographicCameraShowsTheSameWidthOnEveryScreen) {
   EXPECT_EQ(Camera::main(), &cam);
   Step();
   EXPECT_TRUE(Drawn().camera.present);
+}
+
+TEST_F(RenderTest, HeadlessFramesBuildTheListOnlyWhenItIsAskedFor) {
+  Sprite("a", "Default", 0);
+  Step();
+  auto& rs = *world().GetSubsystem<RenderSystem>();
+  auto& recorder = static_cast<RecordingRenderBackend&>(rs.backend());
+  EXPECT_EQ(recorder.framesPresented(), 1);
+  EXPECT_EQ(rs.drawItemCount(), 0u) << "nobody looked: nothing built";
+  ASSERT_EQ(Drawn().items.size(), 1u);
+  EXPECT_EQ(&Drawn(), &rs.CurrentDrawList(world())) << "the recorder shows the kept list, not a copy";
+  world().CreateObject("b").AddComponent<SpriteRenderer>();
+  EXPECT_EQ(Drawn().items.size(), 1u) << "the frame's list stands until the next frame";
+  Step();
+  EXPECT_EQ(Drawn().items.size(), 2u);
+}
+
+TEST_F(RenderTest, RenderersOutsideTheCameraViewAreLeftOut) {
+  GameObject& g = world().CreateObject("Main Camera");
+  g.SetTag("MainCamera");
+  g.AddComponent<Camera>().orthographicSize = 5.0f;  // 1080x1920: 2.81 units either side
+  Sprite("centre", "Default", 0);
+  Sprite("right", "Default", 0).transform().SetPosition(Vec3(4, 0, 0));
+  Sprite("edge", "Default", 0).transform().SetPosition(Vec3(3.2f, 4.9f, 0));
+  Sprite("below", "Default", 0).transform().SetPosition(Vec3(0, -8, 0));
+  auto& wide = Sprite("wide", "Default", 0);
+  wide.transform().SetPosition(Vec3(12, 0, 0));
+  wide.size = {30, 1};
+  auto& tiles = world().CreateObject("tiles").AddComponent<TilemapRenderer>();
+  tiles.transform().SetPosition(Vec3(50, 50, 0));
+  Step();
+  std::vector<std::string> drawn;
+  for (auto& i : Drawn().items) drawn.push_back(i.objectPath());
+  EXPECT_EQ(drawn, (std::vector<std::string>{"centre", "edge", "wide", "tiles"}));
+  g.transform().SetPosition(Vec3(0, -8, 0));
+  Step();
+  drawn.clear();
+  for (auto& i : Drawn().items) drawn.push_back(i.objectPath());
+  EXPECT_EQ(drawn, (std::vector<std::string>{"below", "tiles"})) << "the view follows the camera";
 }
 
 TEST_F(RenderTest, SafeAreaDefaultsToTheScreenAndRejectsAreasOutsideIt) {

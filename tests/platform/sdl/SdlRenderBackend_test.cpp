@@ -31,7 +31,7 @@ class SdlRenderTest : public test::WorldTest {
   void TearDown() override { view_.reset(); }
   std::string Shot(const std::string& name) {
     std::string file = (data_.path() / name).string();
-    EXPECT_TRUE(view_->Shot(file, world().GetSubsystem<RenderSystem>()->BuildDrawList(world())));
+    EXPECT_TRUE(view_->Shot(file, world().GetSubsystem<RenderSystem>()->CurrentDrawList(world())));
     return file;
   }
   static float ToX(float wx) { return wx * PPU + W * 0.5f; }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+
 #include "common/TestWorld.h"
 #include "platform/services/JsonLinesAnalytics.h"
 #include "platform/services/JsonLinesCrashReporter.h"
@@ -23,6 +26,29 @@ TEST(JsonLinesSinks, EventsAndReportsAppendOneLineEachAcrossReopening) {
   auto reports = JsonLinesFile::ReadAll(dir.path() / "crash_reports.jsonl");
   ASSERT_EQ(reports.size(), 1u);
   EXPECT_EQ(reports[0]["message"], "[Error] a\nb");
+}
+
+TEST(JsonLinesSinks, ATornLastLineIsClosedAndAnUnwritableFileIsSaid) {
+  TempDir dir;
+  const auto events = dir.path() / "analytics.jsonl";
+  std::ofstream(events) << "{\"time\": 1, \"event\": \"whole\"}\n{\"time\": 2, \"ev";  // a crash mid-write
+  JsonLinesAnalytics(events).LogEvent("after", {});
+  const auto lines = JsonLinesFile::ReadAll(events);
+  ASSERT_EQ(lines.size(), 2u) << "only the torn line is lost";
+  EXPECT_EQ(lines[0]["event"], "whole");
+  EXPECT_EQ(lines[1]["event"], "after");
+
+  std::filesystem::create_directory(dir.path() / "crash_reports.jsonl");
+  std::filesystem::create_symlink(dir.path() / "gone" / "events.jsonl", dir.path() / "dangling.jsonl");
+  for (const char* name : {"crash_reports.jsonl", "dangling.jsonl"}) {
+    JsonLinesCrashReporter reporter(dir.path() / name);
+    ::testing::internal::CaptureStderr();
+    reporter.RecordException("first");
+    reporter.RecordException("second");
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("cannot append to " + (dir.path() / name).string()), std::string::npos) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << "said once, not per record: " << err;
+  }
 }
 
 }  // namespace bh::test

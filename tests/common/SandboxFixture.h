@@ -1,9 +1,10 @@
 #pragma once
-// The sandbox stage for player tests, a recording record service, and touches by hand.
+// The sandbox scene loaded for tests, with touches by hand.
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
 #include <vector>
+#include "common/RecordingStageRecords.h"
 #include "common/TestWorld.h"
 #include "platform/core/Input.h"
 #include "player/MainStatusManager.h"
@@ -12,46 +13,9 @@
 #include "player/RocketAction_Tate.h"
 #include "player/RocketButton.h"
 #include "player/RocketLine_Tate.h"
-#include "player/StageRecordService.h"
 #include "player/TateMain.h"
 
 namespace bh::test {
-
-/// Records every call; answers ranking requests on the main loop with the lists it holds.
-class RecordingStageRecords : public StageRecordService {
- public:
-  World* world = nullptr;
-  std::optional<PlayerRecord> record = PlayerRecord{};
-  std::optional<std::vector<RankingRow>> timeList = std::vector<RankingRow>{};
-  std::optional<std::vector<RankingRow>> scoreList = std::vector<RankingRow>{{"a", 10, 5}};
-  std::vector<std::string> events;  ///< "NAME key=value ..."
-  std::vector<std::string> calls;
-  PlayerCondition* registered = nullptr;
-
-  std::optional<PlayerRecord> playerRecord() const override { return record; }
-  void SaveUseFullHealthItem() override { calls.push_back("SaveUseFullHealthItem"); }
-  void SaveUseStarItem() override { calls.push_back("SaveUseStarItem"); }
-  void RegisterPlayerCondition(PlayerCondition* pc) override { registered = pc; }
-  void SaveClearStar(int chapter, int stage, bool s1, bool s2, bool s3) override {
-    calls.push_back("SaveClearStar " + std::to_string(chapter) + "-" + std::to_string(stage) + " " +
-                    std::to_string(s1) + std::to_string(s2) + std::to_string(s3));
-  }
-  void SetupRankingData(int, int, RankingType type, RankingCallback onDone) override {
-    calls.push_back(type == RankingType::TIME ? "SetupRankingData TIME" : "SetupRankingData SCORE");
-    auto list = type == RankingType::TIME ? timeList : scoreList;
-    world->Post([list, onDone] { onDone(list ? &*list : nullptr); });
-  }
-  void SaveRankingData(int chapter, int stage, const std::string& userName, int clearTime, int score) override {
-    calls.push_back("SaveRankingData " + std::to_string(chapter) + "-" + std::to_string(stage) + " " + userName + " " +
-                    std::to_string(clearTime) + " " + std::to_string(score));
-  }
-  void SendEvent(const std::string& name, const AnalyticsParams& params) override {
-    std::string e = name;
-    for (auto& [k, v] : params)
-      e += " " + k + "=" + (std::holds_alternative<int>(v) ? std::to_string(std::get<int>(v)) : std::get<std::string>(v));
-    events.push_back(e);
-  }
-};
 
 /// The sandbox stage, set up and standing still on its floor.
 class SandboxTest : public WorldTest {

@@ -1,0 +1,171 @@
+// Loading runs as a step sequence: the package arrives on a later frame, and until the new
+// table is complete every lookup answers from the old one. A table that cannot be read
+// whole (bad JSON, a key twice) is not put in place at all: the previous one stays.
+#include "localization/LocalizationManager.h"
+
+#include <memory>
+
+#include "localization/LocalizationData.h"
+#include "localization/TextPackageSource.h"
+#include "online/DatabaseManager.h"
+#include "online/OnlineKeys.h"
+#include "platform/core/ContentError.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/services/DeviceCulture.h"
+#include "platform/services/KeyValueStore.h"
+
+namespace bh {
+
+LocalizationManager* LocalizationManager::instance = nullptr;
+
+namespace {
+constexpr float SOURCE_POLL_SECONDS = 0.1f;
+constexpr std::string_view JAPAN_REGION = "JP";
+}  // namespace
+
+std::string LocalizationManager::TextAssetName(std::string_view code) {
+  if (code == "ja") return "ja_JP";
+  if (code == "en") return "en_US";
+  return "";
+}
+
+std::string LocalizationManager::BundleName(std::string_view code) { return "local_data/" + std::string(code); }
+
+std::string LocalizationManager::LanguageCode(int language) {
+  switch (static_cast<LanguageType>(language)) {
+    case LanguageType::JAPANESE: return "ja";
+    case LanguageType::ENGLISH: return "en";
+    default: return "";
+  }
+}
+
+void LocalizationManager::Awake() {
+  if (instance && instance != this) {
+    world().Destroy(&gameObject());
+    return;
+  }
+  instance = this;
+  world().DontDestroyOnLoad(gameObject());
+  // Non-owning: the service lives as long as this component, which removes it when it goes.
+  world().services().Set<ITextLocalization>(std::shared_ptr<ITextLocalization>(std::shared_ptr<void>(), this));
+  registered_ = true;
+  if (titleManager) {
+    Ref<LocalizationManager> self(this);
+    loadJsonFinished = [self] {
+      if (self) self->CallTitle("TitleLoadEnd");
+    };
+  }
+  LoadLocalizedText();
+}
+
+void LocalizationManager::OnDestroy() {
+  if (registered_ && world().services().Get<ITextLocalization>() == this) world().services().Remove<ITextLocalization>();
+  registered_ = false;
+  if (instance == this) instance = nullptr;
+}
+
+void LocalizationManager::DumpExtra(nlohmann::json& out) const {
+  out["hasTable"] = hasTable();
+  out["tableSize"] = tableSize();
+}
+
+void LocalizationManager::ChooseLanguage() {
+  const DatabaseManager* db = DatabaseManager::Instance;
+  if (!db || !db->playerData) {
+    if (Prefs().GetString(PLAYER_ID_SAVE_NAME, "").empty())
+      currentLanguage = DeviceRegion() == JAPAN_REGION ? "ja" : "en";
+    else
+      currentLanguage = Prefs().GetString(LANGUAGE_SAVE_NAME, "");
+    return;
+  }
+  currentLanguage = LanguageCode(db->playerData->language);
+}
+
+void LocalizationManager::LoadLocalizedText() { StartSequence(LoadLocalizedTextRoutine()); }
+
+Sequence LocalizationManager::LoadLocalizedTextRoutine() {
+  if (currentLanguage.empty()) ChooseLanguage();
+  const std::string language = currentLanguage;
+  const std::string assetName = TextAssetName(language);
+  if (assetName.empty()) {
+    Log::Warning("Invalid language type");
+  } else {
+    Prefs().SetString(LANGUAGE_SAVE_NAME, language);
+    Prefs().Save();
+  }
+  const std::string bundleName = BundleName(language);
+
+  auto source = [this] { return world().services().Get<ITextPackageSource>(); };
+  while (!source() || !source()->Ready()) co_await WaitSeconds(SOURCE_POLL_SECONDS);
+
+  struct Answer {
+    bool done = false;
+    std::unique_ptr<TextPackage> package;
+  };
+  auto answer = std::make_shared<Answer>();
+  source()->Fetch(bundleName, [answer](std::unique_ptr<TextPackage> p) {
+    answer->package = std::move(p);
+    answer->done = true;
+  });
+  // A plain loop: g++ 12 mishandles captures of a lambda temporary inside co_await.
+  while (!answer->done) co_await WaitFrame();
+
+  if (!answer->package) {
+    Log::Error("Failed to load AssetBundle BundleName:" + bundleName);
+    co_return;
+  }
+  std::optional<std::string> text;
+  if (!assetName.empty()) text = answer->package->LoadText(assetName);
+  if (text) (void)ReadTable(*text, assetName);
+  else Log::Error("Failed to load asset name:" + assetName);
+  answer->package->Unload();
+
+  CallTitle("ReloadTitleSceneText");
+  if (loadJsonFinished) {
+    auto action = std::move(loadJsonFinished);
+    loadJsonFinished = nullptr;
+    action();
+  }
+}
+
+bool LocalizationManager::ReadTable(const std::string& text, const std::string& assetName) {
+  LocalizationData data;
+  try {
+    data = LocalizationData::Parse(text, assetName);
+  } catch (const ContentError& e) {
+    Log::Error(std::string("Failed to read text table: ") + e.what());
+    return false;
+  }
+  std::unordered_map<std::string, std::string> fresh;
+  fresh.reserve(data.items.size());
+  for (auto& item : data.items) {
+    if (fresh.contains(item.key)) {
+      Log::Error("Failed to read text table: " + assetName + ": key \"" + item.key + "\" occurs twice");
+      return false;
+    }
+    fresh.emplace(std::move(item.key), std::move(item.value));
+  }
+  table_ = std::move(fresh);
+  return true;
+}
+
+std::string LocalizationManager::GetLocalizedValue(std::string_view key) const {
+  if (!table_ || key.empty()) return "";
+  if (auto it = table_->find(std::string(key)); it != table_->end()) return it->second;
+  Log::Warning("Key not found: " + std::string(key));
+  return std::string(key);
+}
+
+void LocalizationManager::CallTitle(std::string_view operation) {
+  GameObject* title = titleManager.get();
+  if (!title) return;
+  for (const auto& c : title->components())
+    if (c->typeInfo() && c->typeInfo()->FindOperation(operation)) {
+      c->typeInfo()->Invoke(*c, operation);
+      return;
+    }
+  Log::Warning("LocalizationManager: the title screen \"" + title->Path() + "\" has no operation " + std::string(operation));
+}
+
+}  // namespace bh
