@@ -6,10 +6,12 @@
 #include "app/demo/DemoComponents.h"
 #include "bosses/BossComponents.h"
 #include "content/ContentComponents.h"
+#include "content/ContentTexts.h"
 #include "enemies/EnemiesComponents.h"
 #include "enemies/acts/EnemyActComponents.h"
 #include "localization/LocalizationComponents.h"
 #include "localization/LocalizationContentCheck.h"
+#include "localization/LocalizationManager.h"
 #include "online/OnlineComponents.h"
 #include "platform/core/World.h"
 #include "platform/physics/LayerPlan.h"
@@ -39,6 +41,11 @@ void RegisterGameComponents() {
   RegisterContentPass("localization", [](const std::filesystem::path& root) { return CheckLocalizationContent(root); });
   RegisterContentComponents();
   RegisterContentCheck("packages", CheckPackageSource);
+  // The content windows' texts come from the text table once it is loaded.
+  ContentTexts::lookup = [](const std::string& key) {
+    const std::string text = LocalizationManager::instance ? LocalizationManager::instance->GetLocalizedValue(key) : "";
+    return text.empty() ? key : text;
+  };
   // Each subsystem folder adds its registration call here.
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "content/ContentTexts.h"
 #include "content/DeliveryTestSupport.h"
 #include "platform/services/AppServices.h"
 
@@ -133,8 +134,9 @@ TEST_F(StageBundleLoadTest, GatesShowTheNoticeAndFetchNoStage) {
     Choose(3, 1);
     ASSERT_TRUE(StepUntil([&] { return Window("Canvas/Notice").GetBool("Open"); }));
     Step(20);
-    EXPECT_EQ(world().Find("Canvas/Notice/Panel/Title")->GetComponent<Text>()->text, c.title);
-    EXPECT_EQ(world().Find("Canvas/Notice/Panel/Message")->GetComponent<Text>()->text, c.message);
+    EXPECT_EQ(world().Find("Canvas/Notice/Panel/Title")->GetComponent<Text>()->text, ContentTexts::Get(c.title));
+    EXPECT_EQ(world().Find("Canvas/Notice/Panel/Message")->GetComponent<Text>()->text, ContentTexts::Get(c.message));
+    EXPECT_NE(ContentTexts::Get(c.title), c.title) << "the text table's text was not shown";
     EXPECT_TRUE(world().Find("Canvas/Notice/Panel")->activeInHierarchy());
     EXPECT_EQ(world().Find("Canvas/Notice/Panel/UpdateButton") != nullptr, c.updateButton);
     EXPECT_EQ(Requests(PROD, "stage/stage3"), 0);
