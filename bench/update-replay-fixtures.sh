@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Records the replay fixtures under tests/fixtures/replays/ again and writes their
 # expected state hashes. Run it after a change that is meant to change how a fixture scene
-# plays or what its objects hold (see docs/replays.md).
+# plays or what its objects hold (see docs/replays.md). The expectations beside them
+# (NAME.expect.json) are not touched: they must still hold after a re-recording.
 #   BUILD_DIR (build): the build whose brindlehop records.
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -4,15 +4,16 @@
 #include <map>
 
 #include "app/ContentValidator.h"
+#include "app/DbCommand.h"
 #include "app/DesktopGame.h"
 #include "app/GameSetup.h"
 #include "app/HeadlessRunner.h"
 #include "app/Replay.h"
 #include "app/StorageCommand.h"
+#include "app/TowerPreview.h"
 #include "online/OnlineComponents.h"
 #include "platform/core/ContentStore.h"
 #include "platform/core/Log.h"
-#include "procedural/TowerPreview.h"
 
 namespace bh {
 

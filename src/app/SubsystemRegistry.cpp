@@ -12,11 +12,14 @@
 #include "localization/LocalizationComponents.h"
 #include "localization/LocalizationContentCheck.h"
 #include "localization/LocalizationManager.h"
+#include "online/DatabaseStageRecords.h"
 #include "online/OnlineComponents.h"
 #include "platform/core/World.h"
 #include "platform/physics/LayerPlan.h"
+#include "platform/services/JsonLinesAnalytics.h"
+#include "platform/services/JsonLinesCrashReporter.h"
+#include "platform/services/SqliteJsonDatabase.h"
 #include "procedural/ProceduralComponents.h"
-#include "player/DatabaseStageRecords.h"
 #include "player/MainStatusManager.h"
 #include "player/PlayerComponents.h"
 #include "stage/StageComponents.h"
@@ -50,10 +53,22 @@ void RegisterGameComponents() {
 }
 
 void InstallGameServices(World& world) {
-  InstallOnlineServices(world);
+  // The embedded backends, under the world's data directory (none: the database in memory,
+  // no report or event files).
+  const auto& dir = world.options().dataDir;
+  World* w = &world;
+  auto post = [w](std::function<void()> fn, float delay) { w->Post(std::move(fn), delay); };
+  world.services().Set<IJsonDatabase>(std::make_shared<SqliteJsonDatabase>(
+      dir.empty() ? std::filesystem::path(":memory:") : dir / "database.sqlite", post));
+  world.services().Set<ICrashReporter>(
+      std::make_shared<JsonLinesCrashReporter>(dir.empty() ? std::filesystem::path() : dir / "crash_reports.jsonl"));
+  world.services().Set<IAnalytics>(
+      std::make_shared<JsonLinesAnalytics>(dir.empty() ? std::filesystem::path() : dir / "analytics.jsonl"));
   InstallLocalizationServices(world);
   InstallContentServices(world);
-  world.services().Set<StageRecordService>(std::make_shared<DatabaseStageRecords>(world));
+  auto records = std::make_shared<DatabaseStageRecords>(world);
+  world.services().Set<StageRecordService>(records);
+  world.services().Set<StageGemReceiver>(records);
 }
 
 void PrepareGameForDirectRun(World& world) {

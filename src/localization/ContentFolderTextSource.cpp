@@ -2,7 +2,6 @@
 
 #include "localization/LocalizationManager.h"
 #include "platform/core/Log.h"
-#include "platform/core/World.h"
 #include "platform/services/FileSystem.h"
 
 namespace bh {
@@ -25,9 +24,6 @@ class FilePackage : public TextPackage {
 };
 }  // namespace
 
-ContentFolderTextSource::ContentFolderTextSource(World& world, fs::path contentRoot)
-    : world_(world), root_(std::move(contentRoot)) {}
-
 fs::path ContentFolderTextSource::SourceFile(const fs::path& contentRoot, const std::string& bundleName) {
   if (!bundleName.starts_with(PACKAGE_PREFIX)) return {};
   const std::string code = bundleName.substr(PACKAGE_PREFIX.size());
@@ -36,7 +32,7 @@ fs::path ContentFolderTextSource::SourceFile(const fs::path& contentRoot, const 
   return contentRoot / "localization" / (code + ".json");
 }
 
-void ContentFolderTextSource::Fetch(const std::string& bundleName, std::function<void(std::unique_ptr<TextPackage>)> done) {
+Sequence ContentFolderTextSource::Fetch(std::string bundleName, std::function<void(std::unique_ptr<TextPackage>)> done) {
   const fs::path file = SourceFile(root_, bundleName);
   std::unique_ptr<TextPackage> package;
   std::string text;
@@ -47,8 +43,8 @@ void ContentFolderTextSource::Fetch(const std::string& bundleName, std::function
     const fs::path shown = file.empty() ? root_ / "localization" / bundleName : file;
     Log::Error("Failed to GetAssetBundle(file://" + shown.generic_string() + ")");
   }
-  auto shared = std::make_shared<std::unique_ptr<TextPackage>>(std::move(package));
-  world_.Post([done = std::move(done), shared] { done(std::move(*shared)); });
+  co_await WaitFrame();
+  done(std::move(package));
 }
 
 }  // namespace bh

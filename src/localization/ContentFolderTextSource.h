@@ -6,21 +6,19 @@
 #include <filesystem>
 
 #include "localization/TextPackageSource.h"
-#include "platform/core/fwd.h"
 
 namespace bh {
 
 class ContentFolderTextSource : public ITextPackageSource {
  public:
-  /// Answers are posted on `world`'s main loop, as a download's would be.
-  ContentFolderTextSource(World& world, std::filesystem::path contentRoot);
-  void Fetch(const std::string& bundleName, std::function<void(std::unique_ptr<TextPackage>)> done) override;
+  explicit ContentFolderTextSource(std::filesystem::path contentRoot) : root_(std::move(contentRoot)) {}
+  /// Answers on the next frame, as a download would.
+  Sequence Fetch(std::string bundleName, std::function<void(std::unique_ptr<TextPackage>)> done) override;
   /// The source file of a text-table package ("local_data/ja" → <root>/localization/ja.json).
   [[nodiscard]] static std::filesystem::path SourceFile(const std::filesystem::path& contentRoot,
                                                         const std::string& bundleName);
 
  private:
-  World& world_;
   std::filesystem::path root_;
 };
 

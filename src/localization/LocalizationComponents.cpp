@@ -19,7 +19,7 @@ void RegisterLocalizationComponents() {
 }
 
 void InstallLocalizationServices(World& world) {
-  world.services().Set<ITextPackageSource>(std::make_shared<ContentFolderTextSource>(world, world.options().contentRoot));
+  world.services().Set<ITextPackageSource>(std::make_shared<ContentFolderTextSource>(world.options().contentRoot));
 }
 
 }  // namespace bh

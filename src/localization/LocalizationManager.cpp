@@ -99,27 +99,21 @@ Sequence LocalizationManager::LoadLocalizedTextRoutine() {
   auto source = [this] { return world().services().Get<ITextPackageSource>(); };
   while (!source() || !source()->Ready()) co_await WaitSeconds(SOURCE_POLL_SECONDS);
 
-  struct Answer {
-    bool done = false;
-    std::unique_ptr<TextPackage> package;
-  };
-  auto answer = std::make_shared<Answer>();
-  source()->Fetch(bundleName, [answer](std::unique_ptr<TextPackage> p) {
-    answer->package = std::move(p);
-    answer->done = true;
-  });
-  // A plain loop: g++ 12 mishandles captures of a lambda temporary inside co_await.
-  while (!answer->done) co_await WaitFrame();
+  std::unique_ptr<TextPackage> package;
+  // Named, not temporaries of the co_await expression: g++ 12 destroys those twice.
+  std::function<void(std::unique_ptr<TextPackage>)> take = [&package](std::unique_ptr<TextPackage> p) { package = std::move(p); };
+  Sequence fetch = source()->Fetch(bundleName, std::move(take));
+  co_await std::move(fetch);
 
-  if (!answer->package) {
+  if (!package) {
     Log::Error("Failed to load AssetBundle BundleName:" + bundleName);
     co_return;
   }
   std::optional<std::string> text;
-  if (!assetName.empty()) text = answer->package->LoadText(assetName);
+  if (!assetName.empty()) text = package->LoadText(assetName);
   if (text) (void)ReadTable(*text, assetName);
   else Log::Error("Failed to load asset name:" + assetName);
-  answer->package->Unload();
+  package->Unload();
 
   CallTitle("ReloadTitleSceneText");
   if (loadJsonFinished) {

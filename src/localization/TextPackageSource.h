@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/Sequence.h"
+
 namespace bh {
 
 /// A fetched package: its text assets by name.
@@ -25,9 +27,9 @@ class ITextPackageSource {
   virtual ~ITextPackageSource() = default;
   /// False while the delivery side cannot serve yet (the bundle cache manager has not started).
   [[nodiscard]] virtual bool Ready() const { return true; }
-  /// Fetches a package; `done` runs on the main loop after this call returns, with the
-  /// package or with nullptr when it could not be fetched (the source logs why).
-  virtual void Fetch(const std::string& bundleName, std::function<void(std::unique_ptr<TextPackage>)> done) = 0;
+  /// Fetches a package, as a step sequence for the caller to wait on; `done` gets the
+  /// package, or nullptr when it could not be fetched (the source logs why).
+  [[nodiscard]] virtual Sequence Fetch(std::string bundleName, std::function<void(std::unique_ptr<TextPackage>)> done) = 0;
 };
 
 }  // namespace bh

@@ -9,6 +9,7 @@
 #include "online/ClearTimeText.h"
 #include "online/DateTimeText.h"
 #include "online/OnlineKeys.h"
+#include "online/StageGemReceiver.h"
 #include "platform/core/World.h"
 #include "platform/services/CrashReporter.h"
 #include "platform/services/DatabasePath.h"
@@ -19,7 +20,6 @@ namespace bh {
 using nlohmann::json;
 
 DatabaseManager* DatabaseManager::Instance = nullptr;
-std::function<void(Component&, int)> DatabaseManager::AddGemToPlayerCondition;
 
 namespace {
 constexpr int BONUS_CHAPTER_LIMIT = 100;
@@ -308,12 +308,9 @@ void DatabaseManager::SaveClearStar(const std::string& chapter, const std::strin
 }
 
 void DatabaseManager::AddStageGem(int gems) {
-  Component* c = pc.get();
-  if (!c || !AddGemToPlayerCondition) {
+  StageGemReceiver* stage = world().services().Get<StageGemReceiver>();
+  if (!stage || !stage->AddStageGem(gems))
     Log::Warning("no running stage to take " + std::to_string(gems) + " clear-star gems");
-    return;
-  }
-  AddGemToPlayerCondition(*c, gems);
 }
 
 void DatabaseManager::GetClearStar(const std::string& chapter, const std::string& stage, const char* star,

@@ -19,13 +19,9 @@ class DatabaseManager : public Component {
  public:
   /// The live manager; nullptr before the first one wakes and after it is gone.
   static DatabaseManager* Instance;
-  /// How a clear-star gem reaches the running stage's player condition (`pc`): set by the
-  /// player side, which owns that type. Without it, or without a live `pc`, gems are skipped.
-  static std::function<void(Component& pc, int gems)> AddGemToPlayerCondition;
 
   std::optional<PlayerData> playerData;  ///< empty until a player is created or loaded
   std::string playerID;
-  Ref<Component> pc;  ///< the running stage's player condition, set by that stage
   std::optional<RankingDataList> rankingTimeDataList;
   std::optional<RankingDataList> rankingScoreDataList;
   std::optional<RankingClientData> myRankingData;

@@ -5,10 +5,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/World.h"
-#include "platform/services/JsonLinesAnalytics.h"
-#include "platform/services/JsonLinesCrashReporter.h"
 #include "platform/services/KeyValueStore.h"
-#include "platform/services/SqliteJsonDatabase.h"
 
 namespace bh {
 
@@ -26,18 +23,6 @@ bool StepUntil(World& world, Pred done) {
 }  // namespace
 
 void RegisterOnlineComponents() { TypeRegistry::Get().Add<DatabaseManager>("DatabaseManager"); }
-
-void InstallOnlineServices(World& world) {
-  const auto& dir = world.options().dataDir;
-  World* w = &world;
-  auto post = [w](std::function<void()> fn, float delay) { w->Post(std::move(fn), delay); };
-  world.services().Set<IJsonDatabase>(std::make_shared<SqliteJsonDatabase>(
-      dir.empty() ? std::filesystem::path(":memory:") : dir / "database.sqlite", post));
-  world.services().Set<ICrashReporter>(
-      std::make_shared<JsonLinesCrashReporter>(dir.empty() ? std::filesystem::path() : dir / "crash_reports.jsonl"));
-  world.services().Set<IAnalytics>(
-      std::make_shared<JsonLinesAnalytics>(dir.empty() ? std::filesystem::path() : dir / "analytics.jsonl"));
-}
 
 void PrepareOnlineForDirectRun(World& world) {
   // Singletons whose types are not part of the program yet are left out.

@@ -1,13 +1,14 @@
 #pragma once
 // What the run state needs from the player database, the rankings and the analytics
-// service. The online layer installs an implementation in the world's service registry
+// service. app/ installs the online folder's implementation in the world's service registry
 // (world.services().Set<StageRecordService>(...)); without one the run state goes on and
 // files nothing, with a warning.
 #include <functional>
 #include <optional>
 #include <string>
-#include <variant>
 #include <vector>
+
+#include "platform/services/Analytics.h"
 
 namespace bh {
 
@@ -29,8 +30,6 @@ class StageRecordService {
     int score = 0;
   };
   enum class RankingType { SCORE, TIME };
-  using AnalyticsValue = std::variant<std::string, int>;
-  using AnalyticsParams = std::vector<std::pair<std::string, AnalyticsValue>>;
   /// Called on the main loop; nullptr when the list could not be loaded.
   using RankingCallback = std::function<void(const std::vector<RankingRow>* list)>;
 
@@ -43,6 +42,11 @@ class StageRecordService {
   [[nodiscard]] virtual std::optional<PlayerRecord> playerRecord() const = 0;
   virtual void SaveUseFullHealthItem() = 0;
   virtual void SaveUseStarItem() = 0;
+  /// The readied item was used in this run: the record in memory no longer holds it ready.
+  virtual void ClearUseFullHealthItem() = 0;
+  virtual void ClearUseStarItem() = 0;
+  /// One more life-recovery item in the player's store, saved; false when no record takes it.
+  virtual bool AddRecoveryLifeItem() = 0;
   /// The database keeps the stage's run state to add gems for newly earned stars.
   virtual void RegisterPlayerCondition(PlayerCondition* pc) = 0;
   virtual void SaveClearStar(int chapter, int stage, bool star1, bool star2, bool star3) = 0;

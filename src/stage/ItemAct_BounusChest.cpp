@@ -40,7 +40,7 @@ void ItemAct_BounusChest::OnTriggerEnter2D(Collider2D& other) {
   isOpen = true;
   if (ctx.sound) ctx.sound->ItemPickup();
   const int bonusStage = MainStatusManager::Instance ? MainStatusManager::Instance->stage : 0;
-  if (bonusStage == 2) stage::AddRecoveryLifeItem();
+  if (bonusStage == 2) stage::AddRecoveryLifeItem(world());
   else if (bonusStage == 1) ++ctx.pc->gem;
   if (Animator* a = GetComponent<Animator>()) a->SetBool("Open", true);
   ctx.pc->isGoal = true;

@@ -3,8 +3,8 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/ui/Widgets.h"
-#include "online/PlayerData.h"
 #include "player/PlayerCondition.h"
+#include "player/StageRecordService.h"
 #include "stage/SoundManager.h"
 #include "stage/StageContext.h"
 
@@ -44,7 +44,7 @@ void ItemManager::FullBarrierItemActive() {
   if (SoundManager* s = sound_.get()) s->ItemPickup();
   --fullBarrierNumber;
   p->health = FULL_HEALTH;
-  stage::ClearUseItemFlag(&PlayerData::useFullHealthItem);
+  if (StageRecordService* rec = world().services().Get<StageRecordService>()) rec->ClearUseFullHealthItem();
   UpdateItemNumberText();
 }
 
@@ -57,7 +57,7 @@ void ItemManager::StarItemActive() {
   p->star = STAR_ITEM_TIME;
   GameObject* player = player_.get() ? player_.get() : stage::PlayerOf(*p);
   stage::SpawnOnPlayer(world(), effectStar, player ? player->transform().position() : Vec3(0, 0, 0), player);
-  stage::ClearUseItemFlag(&PlayerData::useStarItem);
+  if (StageRecordService* rec = world().services().Get<StageRecordService>()) rec->ClearUseStarItem();
   UpdateItemNumberText();
 }
 

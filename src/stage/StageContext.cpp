@@ -1,6 +1,5 @@
 #include "stage/StageContext.h"
 
-#include "online/DatabaseManager.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/World.h"
 #include "platform/core/Log.h"
@@ -54,19 +53,13 @@ GameObject* SpawnOnPlayer(World& world, const TemplateRef& effect, const Vec3& p
   return e;
 }
 
-bool AddRecoveryLifeItem() {
-  DatabaseManager* db = DatabaseManager::Instance;
-  if (!db || !db->playerData) {
+bool AddRecoveryLifeItem(World& world) {
+  StageRecordService* rec = world.services().Get<StageRecordService>();
+  if (!rec || !rec->AddRecoveryLifeItem()) {
     Log::Warning("no player database to take the life-recovery item");
     return false;
   }
-  ++db->playerData->recoveryLifeItemNum;
-  db->playerData->SaveRecoveryLifeItemNum();
   return true;
-}
-
-void ClearUseItemFlag(bool PlayerData::*flag) {
-  if (DatabaseManager* db = DatabaseManager::Instance; db && db->playerData) (*db->playerData).*flag = false;
 }
 
 }  // namespace bh::stage

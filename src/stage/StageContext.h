@@ -7,7 +7,6 @@
 namespace bh {
 
 class PlayerCondition;
-class PlayerData;
 class SoundManager;
 struct TemplateRef;
 
@@ -40,10 +39,9 @@ struct PieceContext {
 GameObject* SpawnEffect(World& world, const TemplateRef& effect, const Vec3& position, GameObject* parent);
 /// Creates `effect` on the player at local (0, 0.6, 0).
 GameObject* SpawnOnPlayer(World& world, const TemplateRef& effect, const Vec3& position, GameObject* player);
-/// The player record's stock of life-recovery items + 1, saved; false when no database takes it.
-bool AddRecoveryLifeItem();
-/// Clears one of the record's "use this item" flags in memory.
-void ClearUseItemFlag(bool PlayerData::*flag);
+/// The player record's stock of life-recovery items + 1, saved; false (logged) when no record
+/// takes it.
+bool AddRecoveryLifeItem(World& world);
 
 }  // namespace stage
 }  // namespace bh

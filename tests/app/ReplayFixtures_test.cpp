@@ -6,10 +6,15 @@
 #include <sys/wait.h>
 
 #include <array>
+#include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
+#include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -93,5 +98,114 @@ TEST(ReplayFixtures, AlteredRecordingFailsVerification) {
   EXPECT_EQ(r.code, 1) << r.out;
 }
 
+
+// What each recorded scenario must show, stated in its NAME.expect.json: the hash says the
+// run did not change, these say what the run is. A re-recording that changes the hash still
+// has to meet them.
+struct Expectation {
+  long long frame;
+  std::string object, component, field;
+  nlohmann::json value;
+  double near = 1e-4;
+};
+
+/// `component` empty: a field of the dumped object itself ("position", "active").
+const nlohmann::json* FieldOf(const nlohmann::json& dump, const Expectation& e, std::string& why) {
+  for (const auto& scene : dump["scenes"])
+    for (const auto& o : scene["objects"]) {
+      if (o["path"] != e.object) continue;
+      if (e.component.empty()) {
+        if (o.contains(e.field)) return &o[e.field];
+        why = "the object has no field " + e.field;
+        return nullptr;
+      }
+      for (const auto& c : o["components"]) {
+        if (c["type"] != e.component) continue;
+        if (c.contains("fields") && c["fields"].contains(e.field)) return &c["fields"][e.field];
+        if (c.contains(e.field)) return &c[e.field];
+        why = e.component + " has no field " + e.field;
+        return nullptr;
+      }
+      why = "the object has no " + e.component;
+      return nullptr;
+    }
+  why = "no object " + e.object;
+  return nullptr;
+}
+
+bool Matches(const nlohmann::json& got, const nlohmann::json& want, double near) {
+  if (got.is_number() && want.is_number()) return std::abs(got.get<double>() - want.get<double>()) <= near;
+  if (got.is_array() && want.is_array()) {
+    if (got.size() != want.size()) return false;
+    for (std::size_t i = 0; i < got.size(); ++i)
+      if (!Matches(got[i], want[i], near)) return false;
+    return true;
+  }
+  return got == want;
+}
+
+std::vector<Expectation> LoadExpectations(const fs::path& file) {
+  std::ifstream in(file);
+  const nlohmann::json j = nlohmann::json::parse(in);
+  EXPECT_TRUE(j.contains("about") && j["about"].is_string()) << file << ": say what the scenario shows in \"about\"";
+  std::vector<Expectation> out;
+  for (const auto& e : j.at("expect")) {
+    Expectation x{e.at("frame").get<long long>(), e.at("object").get<std::string>(), e.value("component", ""),
+                  e.at("field").get<std::string>(), e.at("value")};
+    x.near = e.value("near", x.near);
+    out.push_back(std::move(x));
+  }
+  return out;
+}
+
+/// The runner's dump after `frames` frames of the recording.
+nlohmann::json DumpAt(const fs::path& recording, long long frames, const test::TempDir& dir) {
+  std::ifstream in(recording);
+  const nlohmann::json rec = nlohmann::json::parse(in);
+  char dt[64];
+  std::snprintf(dt, sizeof dt, "%.17g", rec["dt"].get<double>());
+  const fs::path out = dir.path() / ("dump-" + std::to_string(frames) + ".json");
+  const std::string cmd = std::string("BRINDLEHOP_CONTENT='") + test::GameContent().string() + "' '" + BH_PROGRAM +
+                          "' --headless --scene '" + rec["scene"].get<std::string>() + "' --frames " +
+                          std::to_string(frames) + " --seed " + std::to_string(rec["seed"].get<std::uint64_t>()) +
+                          " --dt " + dt + " --screen " + std::to_string(rec["screen"][0].get<int>()) + "x" +
+                          std::to_string(rec["screen"][1].get<int>()) + " --input '" + recording.string() +
+                          "' --dump '" + out.string() + "' --data-dir '" + (dir.path() / "data").string() +
+                          "' 2>/dev/null";
+  fs::remove_all(dir.path() / "data");
+  const int status = std::system(cmd.c_str());
+  EXPECT_EQ(status, 0) << cmd;
+  std::ifstream d(out);
+  return nlohmann::json::parse(d, nullptr, false);
+}
+
+TEST(ReplayFixtures, EveryRecordingShowsWhatItsExpectationsState) {
+  const nlohmann::json hashes = Hashes();
+  for (auto& [name, hash] : hashes.items()) {
+    SCOPED_TRACE(name);
+    const std::string stem = name.substr(0, name.size() - std::string(".replay.json").size());
+    const fs::path expectFile = Fixtures() / (stem + ".expect.json");
+    ASSERT_TRUE(fs::exists(expectFile)) << name << " has no " << expectFile.filename() << " (docs/replays.md)";
+    const std::vector<Expectation> expectations = LoadExpectations(expectFile);
+    EXPECT_FALSE(expectations.empty());
+    std::map<long long, std::vector<const Expectation*>> byFrame;
+    for (const Expectation& e : expectations) byFrame[e.frame].push_back(&e);
+    test::TempDir dir;
+    for (const auto& [frame, list] : byFrame) {
+      const nlohmann::json dump = DumpAt(Fixtures() / name, frame, dir);
+      ASSERT_TRUE(dump.is_object()) << "no dump at frame " << frame;
+      for (const Expectation* e : list) {
+        std::string why;
+        const nlohmann::json* got = FieldOf(dump, *e, why);
+        const std::string where = "frame " + std::to_string(frame) + " " + e->object + " " + e->component + "." + e->field;
+        if (!got) {
+          ADD_FAILURE() << where << ": " << why;
+          continue;
+        }
+        EXPECT_TRUE(Matches(*got, e->value, e->near)) << where << " is " << got->dump() << ", expected " << e->value.dump();
+      }
+    }
+  }
+}
 }  // namespace
 }  // namespace bh

@@ -29,6 +29,12 @@ class RecordingStageRecords : public StageRecordService {
   std::optional<PlayerRecord> playerRecord() const override { return record; }
   void SaveUseFullHealthItem() override { calls.push_back("SaveUseFullHealthItem"); }
   void SaveUseStarItem() override { calls.push_back("SaveUseStarItem"); }
+  void ClearUseFullHealthItem() override { calls.push_back("ClearUseFullHealthItem"); }
+  void ClearUseStarItem() override { calls.push_back("ClearUseStarItem"); }
+  bool AddRecoveryLifeItem() override {
+    calls.push_back("AddRecoveryLifeItem");
+    return record.has_value();
+  }
   void RegisterPlayerCondition(PlayerCondition* pc) override { registered = pc; }
   void SaveClearStar(int chapter, int stage, bool s1, bool s2, bool s3) override {
     stars.push_back({chapter, stage, s1, s2, s3});
@@ -48,7 +54,7 @@ class RecordingStageRecords : public StageRecordService {
   void SendEvent(const std::string& name, const AnalyticsParams& params) override {
     std::string e = name;
     for (auto& [k, v] : params)
-      e += " " + k + "=" + (std::holds_alternative<int>(v) ? std::to_string(std::get<int>(v)) : std::get<std::string>(v));
+      e += " " + k + "=" + (std::holds_alternative<std::int64_t>(v) ? std::to_string(std::get<std::int64_t>(v)) : std::get<std::string>(v));
     events.push_back(e);
   }
 };

@@ -25,17 +25,17 @@ inline std::string TableText(const std::vector<std::pair<std::string, std::strin
 /// Packages by name, each a set of text assets; answers a frame later, as a download does.
 class MemoryTextSource : public ITextPackageSource {
  public:
-  explicit MemoryTextSource(World& w) : world_(w) {}
   std::map<std::string, std::map<std::string, std::string>> packages;
   bool ready = true;
   std::vector<std::string> fetched;
 
   bool Ready() const override { return ready; }
-  void Fetch(const std::string& bundleName, std::function<void(std::unique_ptr<TextPackage>)> done) override {
+  Sequence Fetch(std::string bundleName, std::function<void(std::unique_ptr<TextPackage>)> done) override {
     fetched.push_back(bundleName);
-    std::optional<std::map<std::string, std::string>> assets;
-    if (auto it = packages.find(bundleName); it != packages.end()) assets = it->second;
-    world_.Post([done = std::move(done), assets] { done(assets ? std::make_unique<Assets>(*assets) : nullptr); });
+    std::unique_ptr<TextPackage> p;
+    if (auto it = packages.find(bundleName); it != packages.end()) p = std::make_unique<Assets>(it->second);
+    co_await WaitFrame();
+    done(std::move(p));
   }
 
  private:
@@ -47,7 +47,6 @@ class MemoryTextSource : public ITextPackageSource {
       return it == assets.end() ? std::nullopt : std::optional<std::string>(it->second);
     }
   };
-  World& world_;
 };
 
 class LocalizationTest : public WorldTest {
@@ -67,7 +66,7 @@ class LocalizationTest : public WorldTest {
     MakeWorld();
     OverrideDeviceRegion(region);
     Prefs().DeleteAll();
-    source = std::make_shared<MemoryTextSource>(world());
+    source = std::make_shared<MemoryTextSource>();
     source->packages["local_data/ja"] = {{"ja_JP", TableText({{"GREETING", "こんにちは"}, {"YES_BUTTON", "はい"}})}};
     source->packages["local_data/en"] = {{"en_US", TableText({{"GREETING", "Hello"}, {"YES_BUTTON", "Yes"}})}};
     world().services().Set<ITextPackageSource>(source);

@@ -7,6 +7,7 @@
 #include "online/ClearStar.h"
 #include "online/DatabaseManager.h"
 #include "online/OnlineKeys.h"
+#include "online/StageGemReceiver.h"
 #include "platform/services/JsonLinesFile.h"
 #include "platform/services/KeyValueStore.h"
 #include "platform/services/SqliteJsonDatabase.h"
@@ -16,9 +17,14 @@ namespace bh::test {
 using nlohmann::json;
 using Type = RankingData::RankingDataType;
 
-/// Stands in for the stage's player condition: only the gem count matters here.
-struct GemCounter : Component {
+/// Stands in for the running stage: counts the gems it takes.
+struct GemCounter : StageGemReceiver {
   int gem = 0;
+  bool running = true;
+  bool AddStageGem(int gems) override {
+    if (running) gem += gems;
+    return running;
+  }
 };
 
 class DatabaseManagerTest : public WorldTest {
@@ -26,10 +32,8 @@ class DatabaseManagerTest : public WorldTest {
   void SetUp() override {
     WorldTest::SetUp();
     Log::SetEchoLevel(LogLevel::Assert);
-    DatabaseManager::AddGemToPlayerCondition = [](Component& c, int n) { static_cast<GemCounter&>(c).gem += n; };
     Start();
   }
-  void TearDown() override { DatabaseManager::AddGemToPlayerCondition = nullptr; }
   void Start() {
     MakeWorld();
     manager_ = &world().CreateObject("DatabaseManager").AddComponent<DatabaseManager>();
@@ -145,8 +149,8 @@ TEST_F(DatabaseManagerTest, LoadingAPlayerTakesTheRecordOrFallsBackToTheCurrentO
 
 TEST_F(DatabaseManagerTest, ClearStarsMergeAndPayTwoGemsPerNewStar) {
   m().CreatePlayerData("p1", false);
-  GemCounter& pc = world().CreateObject("GameManager").AddComponent<GemCounter>();
-  m().pc = &pc;
+  auto stage = std::make_shared<GemCounter>();
+  world().services().Set<StageGemReceiver>(stage);
   struct Clear {
     bool s1, s2, s3;
     int gems;
@@ -159,17 +163,17 @@ TEST_F(DatabaseManagerTest, ClearStarsMergeAndPayTwoGemsPerNewStar) {
       {true, true, true, 2, {true, true, true}},
   };
   for (const Clear& c : clears) {
-    pc.gem = 0;
+    stage->gem = 0;
     m().SaveClearStar("2", "7", c.s1, c.s2, c.s3);
     Step(3);
-    EXPECT_EQ(pc.gem, c.gems);
+    EXPECT_EQ(stage->gem, c.gems);
     EXPECT_EQ(Read({"Player", "p1", "ClearStar", "2", "7"}), json(c.stored.ToJson()));
   }
   m().SaveClearStar("1", "1", true, true, true);
   Step(3);
   EXPECT_EQ(Read({"Player", "p1", "ClearStar", "1"}), nullptr);
   // Without a running stage the stars are still filed.
-  m().pc = nullptr;
+  stage->running = false;
   m().SaveClearStar("3", "1", true, false, false);
   Step(3);
   EXPECT_EQ(Read({"Player", "p1", "ClearStar", "3", "1", "clearStar1"}), true);

@@ -1,4 +1,5 @@
 #include "online/DatabaseManager.h"
+#include "online/DatabaseStageRecords.h"
 #include "platform/services/SqliteJsonDatabase.h"
 #include "platform/ui/Widgets.h"
 #include "stage/ItemActBace.h"
@@ -261,6 +262,7 @@ TEST_F(Items, BonusChestAndItemButtonsReachThePlayerRecord) {
   Step(2);
   ASSERT_TRUE(db.playerData);
   db.playerData->useFullHealthItem = db.playerData->useStarItem = true;
+  world().services().Set<StageRecordService>(std::make_shared<DatabaseStageRecords>(world()));
 
   MainStatusManager::Instance->chapter = 101;
   MainStatusManager::Instance->stage = 2;

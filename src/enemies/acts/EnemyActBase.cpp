@@ -1,6 +1,7 @@
 #include "enemies/acts/EnemyActBase.h"
 
 #include "enemies/EnemyLinks.h"
+#include "enemies/EnemyStatus.h"
 #include "enemies/acts/ActSupport.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/GameObject.h"
@@ -20,7 +21,11 @@ void EnemyActBase::Start() {
 
 bool EnemyActBase::TimeStop() const noexcept { return enemy::IsTimeStop(pc_.get()); }
 
-float EnemyActBase::Hp() const { return acts::NowHp(gameObject()); }
+float EnemyActBase::Hp() const {
+  if (EnemyStatus* s = status_.get()) return s->nowhp;
+  status_.Reset(gameObject().GetComponent<EnemyStatus>());
+  return acts::NowHp(gameObject());
+}
 
 Vec2 EnemyActBase::Pos2() const {
   const Vec3 p = transform().position();

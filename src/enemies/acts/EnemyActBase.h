@@ -7,6 +7,7 @@
 namespace bh {
 
 class Animator;
+class EnemyStatus;
 class PlayerCondition;
 
 class EnemyActBase : public Component {
@@ -26,6 +27,7 @@ class EnemyActBase : public Component {
  private:
   Ref<PlayerCondition> pc_;
   Ref<Animator> anim_;
+  mutable Ref<EnemyStatus> status_;  // kept once found; looked up again when gone
 };
 
 }  // namespace bh

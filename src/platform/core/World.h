@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 #include <typeindex>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/AsyncOperation.h"
@@ -208,6 +210,8 @@ class World {
   struct TypedCache {
     std::uint64_t generation = ~0ull;
     std::shared_ptr<void> list;
+    // Whether a component's dynamic type is a T, decided by one cast per type.
+    std::unordered_map<const std::type_info*, bool> isA;
   };
   std::map<std::type_index, TypedCache> typed_;
   std::vector<Ref<GameObject>> destroyQueue_;
@@ -229,8 +233,11 @@ const std::vector<T*>& World::ComponentsOf() {
   auto& list = *static_cast<std::vector<T*>*>(c.list.get());
   if (c.generation != orderGeneration_) {
     list.clear();
-    for (Component* comp : order_)
-      if (auto* t = dynamic_cast<T*>(comp)) list.push_back(t);
+    for (Component* comp : order_) {
+      auto [it, fresh] = c.isA.try_emplace(&typeid(*comp), false);
+      if (fresh) it->second = dynamic_cast<T*>(comp) != nullptr;
+      if (it->second) list.push_back(static_cast<T*>(comp));
+    }
     c.generation = orderGeneration_;
   }
   return list;

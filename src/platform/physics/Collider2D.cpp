@@ -64,8 +64,8 @@ bool Collider2D::OverlapPoint(const Vec2& p) const {
 
 Rigidbody2D* Collider2D::attachedRigidbody() const {
   for (const GameObject* g = &gameObject(); g; g = g->parent())
-    for (Rigidbody2D* rb : g->GetComponents<Rigidbody2D>())
-      if (rb->isActiveAndEnabled()) return rb;
+    for (const auto& c : g->components())
+      if (auto* rb = dynamic_cast<Rigidbody2D*>(c.get()); rb && rb->isActiveAndEnabled()) return rb;
   return nullptr;
 }
 

@@ -5,9 +5,10 @@
 // - Transforms carry change stamps. Before each step (and each query) a body whose stamp
 //   moved is teleported, and a collider whose stamp moved gets its shape recomputed; after
 //   the step bodies write their pose back silently, so the write-back is not a teleport.
-// - No b2ContactListener: after each step the touching pairs are read from Box2D's contact
-//   list, plus the trigger pairs Box2D never makes (no dynamic side, but a Rigidbody2D on
-//   one side), tested with b2TestOverlap. The pair set is diffed against the previous one
+// - A b2ContactListener only keeps the set of touching contacts; after each step the pairs
+//   are read from that set, plus the trigger pairs Box2D never makes (no dynamic side, but a
+//   Rigidbody2D on one side), sought around the colliders of those bodies and tested with
+//   b2TestOverlap. The pair set is diffed against the previous one
 //   (keyed by collider creation ids, never by address) to give enter/stay/exit, and the
 //   callbacks run only after Box2D has returned. Disabling, destroying or re-typing
 //   removes pairs at once and owes their exits to the next dispatch.
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 #include "platform/core/Component.h"
 #include "platform/core/ContentError.h"
@@ -98,6 +100,15 @@ class PhysicsWorld2D::Filter : public b2ContactFilter {
   const LayerPlan& plan_;
 };
 
+// Box2D's touching contacts as it reports them (it ends every one it destroys), so a step's
+// pairs need not walk every contact of the broad phase.
+class PhysicsWorld2D::Contacts : public b2ContactListener {
+ public:
+  void BeginContact(b2Contact* c) override { touching.insert(c); }
+  void EndContact(b2Contact* c) override { touching.erase(c); }
+  std::unordered_set<b2Contact*> touching;
+};
+
 PhysicsWorld2D::PhysicsWorld2D(World& world) : world_(world) {
   try {
     layers_ = LayerPlan::Load(world.content().root());
@@ -109,6 +120,8 @@ PhysicsWorld2D::PhysicsWorld2D(World& world) : world_(world) {
   b2_ = std::make_unique<b2World>(B(DEFAULT_GRAVITY));
   b2_->SetAllowSleeping(false);
   b2_->SetContactFilter(filter_.get());
+  contacts_ = std::make_unique<Contacts>();
+  b2_->SetContactListener(contacts_.get());
 }
 
 PhysicsWorld2D::~PhysicsWorld2D() {
@@ -182,7 +195,7 @@ void PhysicsWorld2D::AddBody(Rigidbody2D& rb) {
   rb.pendingForce_ = rb.pendingImpulse_ = {0, 0};
   ApplyMass(rb);
   attachDirty_ = true;
-  boundsDirty_ = true;
+  boundsDirty_ = staticBoundsDirty_ = true;
 }
 
 void PhysicsWorld2D::RemoveBody(Rigidbody2D& rb) {
@@ -200,7 +213,7 @@ void PhysicsWorld2D::RemoveBody(Rigidbody2D& rb) {
   rb.body_ = nullptr;
   rb.physicsId_ = 0;
   attachDirty_ = true;
-  boundsDirty_ = true;
+  boundsDirty_ = staticBoundsDirty_ = true;
 }
 
 void PhysicsWorld2D::AddCollider(Collider2D& c) {
@@ -229,7 +242,7 @@ void PhysicsWorld2D::RemoveCollider(Collider2D& c) {
   colliders_.erase(c.physicsId_);
   c.physicsId_ = 0;
   c.attached_ = nullptr;
-  boundsDirty_ = true;
+  boundsDirty_ = staticBoundsDirty_ = true;
 }
 
 void PhysicsWorld2D::DetachFixture(Collider2D& c) {
@@ -358,6 +371,7 @@ void PhysicsWorld2D::SyncCollider(Collider2D& c) {
     Rigidbody2D* rb = c.attachedRigidbody();
     if (rb && !rb->body_) rb = nullptr;
     if (rb != c.attached_) {
+      staticBoundsDirty_ = true;  // the fixture leaves or joins the static ones
       Rigidbody2D* old = c.attached_;
       DetachFixture(c);
       if (old) ApplyMass(*old);
@@ -381,6 +395,7 @@ void PhysicsWorld2D::SyncCollider(Collider2D& c) {
   c.stamp_ = stamp;
   c.layer_ = layer;
   boundsDirty_ = true;
+  if (!c.attached_) staticBoundsDirty_ = true;
 
   const OrientedBox wb = WorldBoxOf(*box);
   b2Body* body = nullptr;
@@ -508,7 +523,8 @@ void PhysicsWorld2D::Simulate(float dt) {
 }
 
 void PhysicsWorld2D::CollectPairs(std::map<PairKey, Pair>& out) {
-  for (b2Contact* k = b2_->GetContactList(); k; k = k->GetNext()) {
+  // Keyed by collider ids, so the set's order does not matter.
+  for (b2Contact* k : contacts_->touching) {
     if (!k->IsTouching() || !k->IsEnabled()) continue;
     b2Fixture* fa = k->GetFixtureA();
     b2Fixture* fb = k->GetFixtureB();
@@ -534,30 +550,31 @@ void PhysicsWorld2D::CollectPairs(std::map<PairKey, Pair>& out) {
     out[PairKey{a->physicsId_, b->physicsId_}] = std::move(p);
   }
 
-  // Trigger pairs with no dynamic side: Box2D makes no contact for them.
-  for (auto& entry : colliders_) {
-    Collider2D* c = entry.second;  // a named local: the lambda below captures it
-    if (!c->fixture_ || !c->attached_) continue;
-    b2Fixture* fc = c->fixture_;
-    b2Body* bc = fc->GetBody();
-    if (bc->GetType() == b2_dynamicBody) continue;
-    Query(*b2_, fc->GetAABB(0), [&](b2Fixture* f) {
-      b2Body* bf = f->GetBody();
-      if (f == fc || bf == bc || bf->GetType() == b2_dynamicBody) return true;
-      if (!f->IsSensor() && !fc->IsSensor()) return true;
-      Collider2D* o = ColliderOf(f);
-      if (!layers_.Collides(c->gameObject().layer(), o->gameObject().layer())) return true;
-      const PairKey key = c->physicsId_ < o->physicsId_ ? PairKey{c->physicsId_, o->physicsId_}
-                                                          : PairKey{o->physicsId_, c->physicsId_};
-      if (out.count(key)) return true;
-      if (!b2TestOverlap(fc->GetShape(), 0, f->GetShape(), 0, bc->GetTransform(), bf->GetTransform())) return true;
-      Pair p;
-      p.trigger = true;
-      p.ca = c->physicsId_ < o->physicsId_ ? c : o;
-      p.cb = c->physicsId_ < o->physicsId_ ? o : c;
-      out[key] = std::move(p);
-      return true;
-    });
+  // Trigger pairs with no dynamic side: Box2D makes no contact for them. Only colliders on a
+  // body that is not dynamic start one (the pair set is keyed, so the walk order is free).
+  for (auto& [bodyId, rb] : bodies_) {
+    if (!rb->body_ || rb->body_->GetType() == b2_dynamicBody) continue;
+    for (b2Fixture* fc = rb->body_->GetFixtureList(); fc; fc = fc->GetNext()) {
+      Collider2D* c = ColliderOf(fc);
+      b2Body* bc = rb->body_;
+      Query(*b2_, fc->GetAABB(0), [&](b2Fixture* f) {
+        b2Body* bf = f->GetBody();
+        if (f == fc || bf == bc || bf->GetType() == b2_dynamicBody) return true;
+        if (!f->IsSensor() && !fc->IsSensor()) return true;
+        Collider2D* o = ColliderOf(f);
+        if (!layers_.Collides(c->gameObject().layer(), o->gameObject().layer())) return true;
+        const PairKey key = c->physicsId_ < o->physicsId_ ? PairKey{c->physicsId_, o->physicsId_}
+                                                            : PairKey{o->physicsId_, c->physicsId_};
+        if (out.count(key)) return true;
+        if (!b2TestOverlap(fc->GetShape(), 0, f->GetShape(), 0, bc->GetTransform(), bf->GetTransform())) return true;
+        Pair p;
+        p.trigger = true;
+        p.ca = c->physicsId_ < o->physicsId_ ? c : o;
+        p.cb = c->physicsId_ < o->physicsId_ ? o : c;
+        out[key] = std::move(p);
+        return true;
+      });
+    }
   }
 }
 
@@ -669,13 +686,29 @@ std::vector<Collider2D*> PhysicsWorld2D::OverlapBox(const Vec2& center, const Ve
 
 float PhysicsWorld2D::UnlimitedReach(const Vec2& origin) {
   if (boundsDirty_) {
-    bool any = false;
-    for (auto& [id, c] : colliders_) {
-      if (!c->fixture_) continue;
-      const b2AABB& a = c->fixture_->GetAABB(0);
-      if (!any) bounds_ = a;
-      else bounds_.Combine(a);
-      any = true;
+    // The union of every fixture's box: the static colliders' part is kept until one of
+    // them changes; a step only moves the bodies' fixtures.
+    if (staticBoundsDirty_) {
+      staticAny_ = false;
+      for (auto& [id, c] : colliders_) {
+        if (!c->fixture_ || c->attached_) continue;
+        const b2AABB& a = c->fixture_->GetAABB(0);
+        if (!staticAny_) staticBounds_ = a;
+        else staticBounds_.Combine(a);
+        staticAny_ = true;
+      }
+      staticBoundsDirty_ = false;
+    }
+    bool any = staticAny_;
+    bounds_ = staticBounds_;
+    for (auto& [id, rb] : bodies_) {
+      if (!rb->body_) continue;
+      for (const b2Fixture* f = rb->body_->GetFixtureList(); f; f = f->GetNext()) {
+        const b2AABB& a = f->GetAABB(0);
+        if (!any) bounds_ = a;
+        else bounds_.Combine(a);
+        any = true;
+      }
     }
     if (!any) bounds_.lowerBound = bounds_.upperBound = {0, 0};
     boundsDirty_ = false;
@@ -698,28 +731,60 @@ std::vector<RaycastHit2D> PhysicsWorld2D::Raycast(const Vec2& origin, const Vec2
   const bool unlimited = std::isinf(distance) && distance > 0;
   if (distance < 0.0f) distance = 0.0f;
 
+  const float length = unlimited ? UnlimitedReach(origin) : distance;
+  const b2Vec2 p1 = B(origin);
+  const b2Vec2 p2 = B(origin + d * length);
   // Box2D skips a shape the ray starts in; the game reports it at distance 0.
   std::vector<RaycastHit2D> out;
-  const std::vector<Collider2D*> inside = PointQuery(origin, layerMask, false);
+  if (len == 0.0f || !((p2 - p1).LengthSquared() > 0.0f)) {  // a point query; Box2D would assert
+    for (Collider2D* c : PointQuery(origin, layerMask, false)) out.push_back(RaycastHit2D{c, origin, -d, 0.0f, 0.0f});
+    if (firstOnly && out.size() > 1) out.resize(1);
+    return out;
+  }
+
+  // One walk of the broad phase, as b2World::RayCast does it, finds both the shapes the ray
+  // starts in and the ones it hits: a shape that holds the start lies in every box the walk
+  // opens, however far a first-hit ray has been shortened.
+  std::vector<Collider2D*> inside;
+  std::vector<RaycastHit2D> hits;
+  struct Walk {
+    const b2BroadPhase* broadPhase;
+    const PhysicsWorld2D* self;
+    int layerMask;
+    bool firstOnly;
+    float length;
+    std::vector<Collider2D*>* inside;
+    std::vector<RaycastHit2D>* hits;
+    float RayCastCallback(const b2RayCastInput& input, int32 proxyId) {
+      const auto* proxy = static_cast<const b2FixtureProxy*>(broadPhase->GetUserData(proxyId));
+      b2Fixture* f = proxy->fixture;
+      Collider2D* c = ColliderOf(f);
+      if (!self->InMask(*c, layerMask)) return input.maxFraction;
+      if (f->TestPoint(input.p1)) {
+        inside->push_back(c);
+        return input.maxFraction;
+      }
+      b2RayCastOutput o;
+      if (!f->RayCast(&o, input, proxy->childIndex)) return input.maxFraction;
+      const float fraction = o.fraction;
+      const b2Vec2 point = (1.0f - fraction) * input.p1 + fraction * input.p2;
+      hits->push_back(RaycastHit2D{c, V(point), V(o.normal), fraction * length, 0.0f});
+      return firstOnly ? fraction : 1.0f;
+    }
+  };
+  const b2BroadPhase& bp = b2_->GetContactManager().m_broadPhase;
+  Walk walk{&bp, this, layerMask, firstOnly, length, &inside, &hits};
+  b2RayCastInput input;
+  input.p1 = p1;
+  input.p2 = p2;
+  input.maxFraction = 1.0f;
+  bp.RayCast(&walk, input);
+  std::sort(inside.begin(), inside.end(), [](Collider2D* a, Collider2D* b) { return a->physicsId_ < b->physicsId_; });
   for (Collider2D* c : inside) out.push_back(RaycastHit2D{c, origin, -d, 0.0f, 0.0f});
   if (firstOnly && !out.empty()) {
     out.resize(1);
     return out;
   }
-
-  const float length = unlimited ? UnlimitedReach(origin) : distance;
-  const b2Vec2 p1 = B(origin);
-  const b2Vec2 p2 = B(origin + d * length);
-  if (len == 0.0f || !((p2 - p1).LengthSquared() > 0.0f)) return out;  // a point query; Box2D would assert
-
-  std::vector<RaycastHit2D> hits;
-  RayFn cb([&](b2Fixture* f, const b2Vec2& p, const b2Vec2& n, float fraction) -> float {
-    Collider2D* c = ColliderOf(f);
-    if (!InMask(*c, layerMask) || std::find(inside.begin(), inside.end(), c) != inside.end()) return -1.0f;
-    hits.push_back(RaycastHit2D{c, V(p), V(n), fraction * length, 0.0f});
-    return firstOnly ? fraction : 1.0f;
-  });
-  b2_->RayCast(&cb, p1, p2);
 
   for (auto& h : hits) {
     if (length > REFINE_BEYOND) {

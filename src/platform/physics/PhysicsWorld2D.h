@@ -86,6 +86,7 @@ class PhysicsWorld2D : public Subsystem {
     Vec2 velA{0, 0}, velB{0, 0};
   };
   class Filter;
+  class Contacts;
 
   void SyncBody(Rigidbody2D& rb);
   void SyncCollider(Collider2D& c);
@@ -105,6 +106,7 @@ class PhysicsWorld2D : public Subsystem {
   World& world_;
   LayerPlan layers_;
   std::unique_ptr<Filter> filter_;
+  std::unique_ptr<Contacts> contacts_;  // outlives b2_, which reports to it
   std::unique_ptr<b2World> b2_;
   std::uint64_t nextId_ = 0;
   std::map<std::uint64_t, Rigidbody2D*> bodies_;
@@ -120,6 +122,9 @@ class PhysicsWorld2D : public Subsystem {
   std::uint64_t lastProbe_ = 0;
   std::vector<Ref<GameObject>> moved_;  // reused buffer for the world's moved list
   b2AABB bounds_{};
+  bool staticBoundsDirty_ = true;
+  bool staticAny_ = false;
+  b2AABB staticBounds_{};
 };
 
 }  // namespace bh

@@ -1,4 +1,4 @@
-#include "procedural/TowerPreview.h"
+#include "app/TowerPreview.h"
 
 #include <SDL_image.h>
 #include <gtest/gtest.h>

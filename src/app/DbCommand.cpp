@@ -1,9 +1,10 @@
 // `brindlehop db`: reads the embedded database of a data directory and prints JSON.
+#include "app/DbCommand.h"
+
 #include <charconv>
 #include <cstdio>
 
 #include "app/Commands.h"
-#include "online/OnlineComponents.h"
 #include "platform/services/DatabasePath.h"
 #include "platform/services/FileSystem.h"
 #include "platform/services/SqliteJsonDatabase.h"

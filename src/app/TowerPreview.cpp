@@ -1,7 +1,7 @@
 // The preview builds the scene in a headless world with the given seed, lets the tower's
 // set-up run in the first frame while a recorder watches, and paints cells and placements
 // as plain shapes: 20 pixels per cell, the two wall columns at the sides.
-#include "procedural/TowerPreview.h"
+#include "app/TowerPreview.h"
 
 #include <SDL.h>
 #include <SDL_image.h>

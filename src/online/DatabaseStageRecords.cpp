@@ -1,4 +1,4 @@
-#include "player/DatabaseStageRecords.h"
+#include "online/DatabaseStageRecords.h"
 
 #include "online/ClearTimeText.h"
 #include "online/DatabaseManager.h"
@@ -26,9 +26,24 @@ void DatabaseStageRecords::SaveUseStarItem() {
   if (DatabaseManager* m = DatabaseManager::Instance; m && m->playerData) m->playerData->SaveUseStarItem();
 }
 
+void DatabaseStageRecords::ClearUseFullHealthItem() {
+  if (DatabaseManager* m = DatabaseManager::Instance; m && m->playerData) m->playerData->useFullHealthItem = false;
+}
+
+void DatabaseStageRecords::ClearUseStarItem() {
+  if (DatabaseManager* m = DatabaseManager::Instance; m && m->playerData) m->playerData->useStarItem = false;
+}
+
+bool DatabaseStageRecords::AddRecoveryLifeItem() {
+  DatabaseManager* m = DatabaseManager::Instance;
+  if (!m || !m->playerData) return false;
+  ++m->playerData->recoveryLifeItemNum;
+  m->playerData->SaveRecoveryLifeItemNum();
+  return true;
+}
+
 void DatabaseStageRecords::RegisterPlayerCondition(PlayerCondition* pc) {
-  if (!DatabaseManager::AddGemToPlayerCondition) HookGems();
-  if (DatabaseManager* m = DatabaseManager::Instance) m->pc.Reset(pc);
+  pc_.Reset(pc);
 }
 
 void DatabaseStageRecords::SaveClearStar(int chapter, int stage, bool star1, bool star2, bool star3) {
@@ -84,18 +99,14 @@ void DatabaseStageRecords::SendEvent(const std::string& name, const AnalyticsPar
     Log::Warning("no analytics service for " + name);
     return;
   }
-  bh::AnalyticsParams out;
-  for (const auto& [k, v] : params) {
-    if (std::holds_alternative<int>(v)) out.emplace_back(k, static_cast<std::int64_t>(std::get<int>(v)));
-    else out.emplace_back(k, std::get<std::string>(v));
-  }
-  a->LogEvent(name, out);
+  a->LogEvent(name, params);
 }
 
-void DatabaseStageRecords::HookGems() {
-  DatabaseManager::AddGemToPlayerCondition = [](Component& c, int gems) {
-    if (auto* pc = dynamic_cast<PlayerCondition*>(&c)) pc->gem += gems;
-  };
+bool DatabaseStageRecords::AddStageGem(int gems) {
+  PlayerCondition* pc = pc_.get();
+  if (!pc) return false;
+  pc->gem += gems;
+  return true;
 }
 
 }  // namespace bh

@@ -1,4 +1,4 @@
-#include "player/DatabaseStageRecords.h"
+#include "online/DatabaseStageRecords.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +25,6 @@ TEST_F(DatabaseStageRecordsTest, StageReadsTheRecordReportsItemsAndTakesGems) {
   world().LoadSceneNow("sandbox");
   Step(3, DT);
   EXPECT_EQ(pc().health, 2);
-  EXPECT_EQ(m.pc.get(), &pc());
   m.SaveClearStar("2", "3", true, true, false);  // two new stars: two gems each
   Step(3, DT);
   EXPECT_EQ(pc().gem, 4);
