@@ -16,6 +16,8 @@
 #include "online/OnlineComponents.h"
 #include "platform/core/World.h"
 #include "platform/physics/LayerPlan.h"
+#include "platform/services/AppServices.h"
+#include "platform/services/CurlPackageService.h"
 #include "platform/services/JsonLinesAnalytics.h"
 #include "platform/services/JsonLinesCrashReporter.h"
 #include "platform/services/SqliteJsonDatabase.h"
@@ -65,7 +67,11 @@ void InstallGameServices(World& world) {
   world.services().Set<IAnalytics>(
       std::make_shared<JsonLinesAnalytics>(dir.empty() ? std::filesystem::path() : dir / "analytics.jsonl"));
   InstallLocalizationServices(world);
-  InstallContentServices(world);
+  // Packages: downloaded with libcurl, cached under bundle_cache/ (no disk cache without a data directory).
+  world.services().Set<IPackageService>(
+      std::make_shared<CurlPackageService>(dir.empty() ? std::filesystem::path() : dir / "bundle_cache"));
+  world.services().Set<IApplication>(std::make_shared<EmbeddedApplication>());
+  ApplyStorageSettings(world);
   auto records = std::make_shared<DatabaseStageRecords>(world);
   world.services().Set<StageRecordService>(records);
   world.services().Set<StageGemReceiver>(records);

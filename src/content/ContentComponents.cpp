@@ -8,8 +8,6 @@
 #include "content/StorageSettings.h"
 #include "platform/core/ContentError.h"
 #include "platform/core/World.h"
-#include "platform/services/AppServices.h"
-#include "platform/services/CurlPackageService.h"
 
 namespace bh {
 
@@ -41,12 +39,6 @@ void RegisterContentComponents() {
   r.Add<StageList>("StageList");
 }
 
-void InstallContentServices(World& world) {
-  const auto& dir = world.options().dataDir;
-  world.services().Set<IPackageService>(
-      std::make_shared<CurlPackageService>(dir.empty() ? std::filesystem::path() : dir / "bundle_cache"));
-  world.services().Set<IApplication>(std::make_shared<EmbeddedApplication>());
-  StorageSettings::Resolve(dir).Apply();
-}
+void ApplyStorageSettings(World& world) { StorageSettings::Resolve(world.options().dataDir).Apply(); }
 
 }  // namespace bh

@@ -10,7 +10,7 @@ class World;
 /// fully built, the configuration object with its CacheConf. Throws ContentError.
 void CheckPackageSource(World& world, const std::filesystem::path& file, const nlohmann::json& doc);
 void RegisterContentComponents();
-/// The package downloads (cache under the data directory), the application service and
-/// the storage hosts from the settings.
-void InstallContentServices(World& world);
+/// The storage hosts from the settings (environment, the data directory's storage.json,
+/// else the build's own storage tree).
+void ApplyStorageSettings(World& world);
 }  // namespace bh
