@@ -1,12 +1,4 @@
-// Animation controllers (content/animations/*.json).
-#include "FuzzSupport.h"
-#include "platform/anim/AnimatorController.h"
+// libFuzzer entry: see FuzzTargets.h.
+#include "FuzzTargets.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  using namespace bh;
-  try {
-    (void)AnimatorController::Parse(ParseJsonText(fuzz::Text(data, size), "animations/fuzz.json"), "animations/fuzz.json");
-  } catch (const ContentError&) {
-  }
-  return 0;
-}
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) { return bh::fuzz::AnimationControllerTarget(data, size); }

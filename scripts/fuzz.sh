@@ -57,7 +57,7 @@ run_one() {
   # shellcheck disable=SC2046
   flat_seeds "$seeds" $(seeds_for "$name")
   if [ -d "$reg" ] && [ -n "$(ls -A "$reg")" ]; then
-    "$bin" -runs=0 "$reg" >"$WORK/$name-regressions.log" 2>&1 || {
+    "$bin" "$reg"/* >"$WORK/$name-regressions.log" 2>&1 || {
       echo "fuzz $name: a kept regression input fails again:" >&2; tail -n 30 "$WORK/$name-regressions.log" >&2; return 1; }
   fi
   if "$bin" -max_total_time="$SECONDS_EACH" -max_len=65536 -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \

@@ -14,17 +14,22 @@ namespace bh {
 namespace fs = std::filesystem;
 
 namespace {
-std::map<std::string, ContentCheck>& Checks() {
-  static std::map<std::string, ContentCheck> c;
+std::map<std::string, std::vector<ContentCheck>>& Checks() {
+  static std::map<std::string, std::vector<ContentCheck>> c;
   return c;
 }
 std::map<std::string, ContentPass>& Passes() {
   static std::map<std::string, ContentPass> p;
   return p;
 }
+
+void RunChecks(World& world, const std::string& folder, const fs::path& file, const nlohmann::json& doc) {
+  if (auto it = Checks().find(folder); it != Checks().end())
+    for (const ContentCheck& check : it->second) check(world, file, doc);
+}
 }  // namespace
 
-void RegisterContentCheck(const std::string& folder, ContentCheck check) { Checks()[folder] = std::move(check); }
+void RegisterContentCheck(const std::string& folder, ContentCheck check) { Checks()[folder].push_back(std::move(check)); }
 void RegisterContentPass(const std::string& name, ContentPass pass) { Passes()[name] = std::move(pass); }
 
 std::vector<std::string> ValidateContent(const fs::path& root) {
@@ -43,14 +48,14 @@ std::vector<std::string> ValidateContent(const fs::path& root) {
     try {
       if (folder == "scenes") {
         world->CheckSceneFile(f);
-      } else if (folder == "templates") {
+        continue;
+      }
+      if (folder == "templates") {
         std::string name = rel.substr(std::string("templates/").size());
         name = name.substr(0, name.size() - 5);
         world->CheckTemplate(name);
-      } else {
-        nlohmann::json doc = ReadJsonFile(f);
-        if (auto it = Checks().find(folder); it != Checks().end()) it->second(*world, f, doc);
       }
+      RunChecks(*world, folder, f, ReadJsonFile(f));
     } catch (const ContentError& e) {
       std::string msg = e.what();
       problems.push_back(msg);

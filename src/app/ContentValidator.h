@@ -14,7 +14,8 @@ class World;
 /// Checks one JSON file of a content folder; throws ContentError on a problem.
 using ContentCheck = std::function<void(World& world, const std::filesystem::path& file, const nlohmann::json& doc)>;
 
-/// Registers a check for files under content/<folder>/ (e.g. "animations").
+/// Adds a check for files under content/<folder>/ (e.g. "animations"); a folder may have several.
+/// Template files get theirs after the template itself has been built.
 void RegisterContentCheck(const std::string& folder, ContentCheck check);
 
 /// A check across the whole content folder (e.g. keys used in one file and defined in

@@ -8,6 +8,7 @@
 #include "content/ContentComponents.h"
 #include "content/ContentTexts.h"
 #include "enemies/EnemiesComponents.h"
+#include "enemies/EnemyDeathClipCheck.h"
 #include "enemies/acts/EnemyActComponents.h"
 #include "localization/LocalizationComponents.h"
 #include "localization/LocalizationContentCheck.h"
@@ -35,6 +36,7 @@ void RegisterGameComponents() {
   RegisterPlayerComponents();
   RegisterEnemiesComponents();
   RegisterEnemyActComponents();
+  RegisterContentCheck("templates", CheckEnemyDeathClip);
   RegisterStageGimmickComponents();
   RegisterStageComponents();
   RegisterBossComponents();

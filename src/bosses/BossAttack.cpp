@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "bosses/BossAttackController.h"
-#include "enemies/EnemyLinks.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
@@ -20,7 +19,7 @@ void BossAttack::Awake() {
 }
 
 void BossAttack::Start() {
-  for (int level = 2; level <= 5 && !pc_; ++level) pc_.Reset(enemy::ConditionOn(gameObject().Ancestor(level)));
+  for (int level = 2; level <= 5 && !pc_; ++level) pc_.Reset(PlayerCondition::On(gameObject().Ancestor(level)));
   if (!pc_) Log::Warning("BossAttack on \"" + gameObject().Path() + "\": no PlayerCondition among its ancestors");
   if (!m_attackController) Log::Error("BossAttack on \"" + gameObject().Path() + "\": no attack controller set");
 }

@@ -7,7 +7,6 @@
 #include <cmath>
 
 #include "enemies/EnemyFlipAnime.h"
-#include "enemies/EnemyLinks.h"
 #include "enemies/EnemyMove.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Log.h"
@@ -38,7 +37,7 @@ void BossAttackController::Start() {
       });
     }
   }
-  if (!pc) pc.Reset(enemy::ConditionOn(gameObject().Ancestor(3)));
+  if (!pc) pc.Reset(PlayerCondition::On(gameObject().Ancestor(3)));
   if (!pc) Log::Warning("BossAttackController on \"" + gameObject().Path() + "\": no PlayerCondition on the stage root");
 }
 
@@ -141,7 +140,7 @@ void BossAttackController::Update() {
   }
   GameObject* b = boss();
   if (!b) return;
-  const bool timeStop = enemy::IsTimeStop(pc.get());
+  const bool timeStop = pc && pc->IsTimeStop();
   if (player->transform().position().y - b->transform().position().y > JUMP_HEIGHT && !timeStop && AttackJump &&
       !JumpEnter) {
     if (Rigidbody2D* rb = body_.get()) rb->AddForce({0, JumpPower});

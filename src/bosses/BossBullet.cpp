@@ -1,6 +1,5 @@
 #include "bosses/BossBullet.h"
 
-#include "enemies/EnemyLinks.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/physics/Collider2D.h"
@@ -25,7 +24,7 @@ void BossBullet::Start() {
 }
 
 void BossBullet::Update() {
-  if (enemy::IsTimeStop(pc.get())) return;
+  if (pc && pc->IsTimeStop()) return;
   const float s = m_bulletSpeed * world().time().deltaTime;
   Vec3 p = transform().position();
   p.x += s * m_moveVector.x;

@@ -3,7 +3,6 @@
 #include "bosses/BossAttackFields.h"
 
 #include "enemies/EnemyAttack.h"
-#include "enemies/EnemyLinks.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
@@ -15,7 +14,7 @@ namespace bh {
 
 void BossChargeAttack::Start() {
   BossAttack::Start();
-  if (PlayerCondition* pc = enemy::ConditionOn(gameObject().Ancestor(3))) pc_.Reset(pc);
+  if (PlayerCondition* pc = PlayerCondition::On(gameObject().Ancestor(3))) pc_.Reset(pc);
   if (GameObject* b = boss()) body_.Reset(b->GetComponent<Rigidbody2D>());
   if (const EnemyAttack* ea = m_enemyAttack.get()) m_enemyAttackDamage = ea->damagePower;
   else Log::Warning("BossChargeAttack on \"" + gameObject().Path() + "\": no EnemyAttack set");
@@ -53,7 +52,7 @@ void BossChargeAttack::ChargeStop() {
 }
 
 void BossChargeAttack::ChargeStep() {
-  if (enemy::IsTimeStop(pc_.get())) {
+  if (pc_ && pc_->IsTimeStop()) {
     SetVelocity({0, 0});
     return;
   }
@@ -68,7 +67,7 @@ void BossChargeAttack::ChargeStep() {
 }
 
 void BossChargeAttack::Update() {
-  if (enemy::IsTimeStop(pc_.get())) {
+  if (pc_ && pc_->IsTimeStop()) {
     SetVelocity({0, 0});
     return;
   }

@@ -6,7 +6,6 @@
 
 #include "bosses/BossAttackController.h"
 #include "bosses/BossBullet.h"
-#include "enemies/EnemyLinks.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -16,7 +15,7 @@ namespace bh {
 
 void BossShotAttack::Start() {
   BossAttack::Start();
-  if (PlayerCondition* pc = enemy::ConditionOn(gameObject().Ancestor(4))) pc_.Reset(pc);
+  if (PlayerCondition* pc = PlayerCondition::On(gameObject().Ancestor(4))) pc_.Reset(pc);
   if (!muzzle()) Log::Error("BossShotAttack on \"" + gameObject().Path() + "\": no muzzle (child 0)");
   if (m_bulletList.empty()) Log::Error("BossShotAttack on \"" + gameObject().Path() + "\": no bullet templates");
 }

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "enemies/EnemyAttack.h"
-#include "enemies/EnemyLinks.h"
 #include "enemies/EnemyMove.h"
 #include "enemies/EnemyStatus.h"
 #include "platform/anim/Animator.h"
@@ -31,7 +30,7 @@ void EnemyDestroy::Start() {
   body_.Reset(GetComponent<Rigidbody2D>());
   attack_.Reset(GetComponent<EnemyAttack>());
   move_.Reset(GetComponent<EnemyMove>());
-  pc_.Reset(enemy::ConditionOn(gameObject().Ancestor(2)));
+  pc_.Reset(PlayerCondition::OfPiece(gameObject()));
   status_.Reset(GetComponent<EnemyStatus>());
   if (!status_) {
     Log::Error("EnemyDestroy on \"" + gameObject().Path() + "\": no EnemyStatus beside it");
@@ -84,11 +83,18 @@ void EnemyDestroy::OnDestroyStaging() {
   if (a) a->SetTrigger("isDeath");
   // The animator is switched on only when a check starts: re-enabling it every frame
   // would let the death clip run through the whole time stop.
-  if (a && enemy::IsTimeStop(pc_.get()) && !deathCheck_) {
+  if (a && HoldsDeathClip() && !deathCheck_) {
     a->SetEnabled(true);
     deathCheck_ = true;
     StartSequence(DeathCheck());
   }
+}
+
+// A fallen boss clears the stage, and the clear pauses it for good: held there, the boss's
+// death clip would never end and the boss would stay on screen mid-fall.
+bool EnemyDestroy::HoldsDeathClip() const {
+  const PlayerCondition* pc = pc_.get();
+  return pc && pc->IsTimeStop() && !pc->isGoal;
 }
 
 Sequence EnemyDestroy::DeathCheck() {
@@ -100,7 +106,7 @@ Sequence EnemyDestroy::DeathCheck() {
       if (Animator* held = anim_.get()) held->SetEnabled(false);
     }
     co_await WaitFrame{};
-    if (!enemy::IsTimeStop(pc_.get())) {
+    if (!HoldsDeathClip()) {
       if (Animator* resumed = anim_.get()) resumed->SetEnabled(true);
       break;
     }

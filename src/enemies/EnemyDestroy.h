@@ -62,6 +62,8 @@ class EnemyDestroy : public Component {
  private:
   void AuraBossSwitchOff();
   Sequence DeathCheck();
+  /// The time stop holds the death clip, except once the stage is cleared.
+  [[nodiscard]] bool HoldsDeathClip() const;
 
   Ref<Animator> anim_;
   Ref<BoxCollider2D> box_;

@@ -1,6 +1,5 @@
 #include "enemies/EnemyMove.h"
 
-#include "enemies/EnemyLinks.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/physics/Rigidbody2D.h"
@@ -17,12 +16,12 @@ void EnemyMove::Start() {
   if (!body_) Log::Error("EnemyMove on \"" + gameObject().Path() + "\": no Rigidbody2D");
   if (Rigidbody2D* rb = body_.get()) originGravity = rb->gravityScale();
   originPos = transform().position();
-  pc_.Reset(enemy::ConditionOn(gameObject().Ancestor(2)));
+  pc_.Reset(PlayerCondition::OfPiece(gameObject()));
   moveVer = IsVerticalRotation(transform().eulerAngles().z);
   moveVec = (sprite_ && sprite_->flipX) ? -1.0f : 1.0f;
 }
 
-bool EnemyMove::TimeStop() const { return enemy::IsTimeStop(pc_.get()); }
+bool EnemyMove::TimeStop() const { return pc_ && pc_->IsTimeStop(); }
 
 void EnemyMove::GravityRestore() {
   Rigidbody2D* rb = body_.get();
@@ -33,7 +32,9 @@ void EnemyMove::GravityRestore() {
 void EnemyMove::Update() {
   Rigidbody2D* rb = body_.get();
   if (!rb) return;
-  if (TimeStop()) {
+  // The registry's stop switch and the death staging hold the body as the time stop does;
+  // otherwise a registry stop would leave a patrolling enemy walking.
+  if (TimeStop() || moveStop) {
     rb->SetVelocity({0, 0});
     rb->SetGravityScale(0.0f);
     return;

@@ -7,7 +7,8 @@
 
 #include <glm/geometric.hpp>
 
-#include "enemies/EnemyLinks.h"
+#include "enemies/EnemyAttack.h"
+#include "enemies/EnemyMove.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -25,15 +26,16 @@ namespace bh {
 void EnemyStatus::Start() {
   anim_.Reset(GetComponent<Animator>());
   sprite_.Reset(GetComponent<SpriteRenderer>());
+  move_.Reset(GetComponent<EnemyMove>());
+  attack_.Reset(GetComponent<EnemyAttack>());
   if (!col) {
     GameObject* owner = Boss ? gameObject().GetChild(3) : &gameObject();
     if (owner) col.Reset(owner->GetComponent<BoxCollider2D>());
   }
   if (!col) Log::Error("EnemyStatus on \"" + gameObject().Path() + "\": no box collider to be hit");
   if (!deathEffect) deathEffect.Reset(gameObject().GetChild(0));
-  GameObject* root = gameObject().Ancestor(2);
-  if (!enemy::ConditionOn(root)) root = gameObject().Ancestor(3);
-  pc_.Reset(enemy::ConditionOn(root));
+  GameObject* root = PlayerCondition::StageRootOf(gameObject());
+  pc_.Reset(PlayerCondition::On(root));
   if (!pc_) {
     Log::Error("EnemyStatus on \"" + gameObject().Path() + "\": no PlayerCondition on the stage root");
     return;
@@ -57,12 +59,18 @@ void EnemyStatus::SetColEnabled(bool on) {
   if (BoxCollider2D* c = col.get()) c->SetEnabled(on);
 }
 
+bool EnemyStatus::HeldByStopFlags() const {
+  const EnemyMove* m = move_.get();
+  const EnemyAttack* a = attack_.get();
+  return (m && m->moveStop) || (a && a->attackStop);
+}
+
 void EnemyStatus::Look(PlayerCondition& pc) {
   Animator* a = anim_.get();
   SpriteRenderer* sr = sprite_.get();
   if (pc.isPose) {
     if (a) a->SetSpeed(0.0f);
-  } else if (enemy::IsAimOrFly(&pc)) {
+  } else if (pc.IsAimOrFly()) {
     if (sr) sr->material = nowhp >= 1.0f ? stop : death;
     if (a) a->SetSpeed(0.0f);
     SetColTrigger(nowhp <= pc.attack);
@@ -70,7 +78,9 @@ void EnemyStatus::Look(PlayerCondition& pc) {
     if (sr) sr->material = nomal;
     if (a) {
       a->SetSpeed(1.0f);
-      a->SetEnabled(true);
+      // While the registry's stop (or the death staging) holds the enemy, the animator is
+      // theirs to switch; turning it back on here would undo the registry's freeze.
+      if (!HeldByStopFlags()) a->SetEnabled(true);
     }
     if (GameObject* fx = deathEffect.get()) fx->SetActive(false);
     SetColTrigger(true);

@@ -10,6 +10,8 @@ namespace bh {
 
 class Animator;
 class BoxCollider2D;
+class EnemyAttack;
+class EnemyMove;
 class MissionManager;
 class PlayerCondition;
 class ScoreManager;
@@ -54,11 +56,15 @@ class EnemyStatus : public Component {
   void Shake();
   void SetColTrigger(bool trigger);
   void SetColEnabled(bool on);
+  /// The registry's stop switch or the death staging holds this enemy.
+  [[nodiscard]] bool HeldByStopFlags() const;
   void AddScore(int points);
   [[nodiscard]] bool PassThroughHit(const GameObject& hitter);
 
   Ref<Animator> anim_;
   Ref<SpriteRenderer> sprite_;
+  Ref<EnemyMove> move_;
+  Ref<EnemyAttack> attack_;
   Ref<PlayerCondition> pc_;
   Ref<SoundManager> sound_;
   Ref<ScoreManager> score_;

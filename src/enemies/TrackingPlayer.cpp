@@ -1,6 +1,5 @@
 #include "enemies/TrackingPlayer.h"
 
-#include "enemies/EnemyLinks.h"
 #include "enemies/EnemyMove.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Log.h"
@@ -20,7 +19,7 @@ void TrackingPlayer::Start() {
   if (!move_) Log::Error("TrackingPlayer on \"" + gameObject().Path() + "\": no EnemyMove beside it");
   // EnemyMove may start after this component; its rule is the rotation.
   moveVer = EnemyMove::IsVerticalRotation(transform().eulerAngles().z);
-  pc_.Reset(enemy::ConditionOn(gameObject().Ancestor(2)));
+  pc_.Reset(PlayerCondition::OfPiece(gameObject()));
 }
 
 void TrackingPlayer::SetAnimBool(const char* name, bool v) {
@@ -29,7 +28,7 @@ void TrackingPlayer::SetAnimBool(const char* name, bool v) {
 
 void TrackingPlayer::Update() {
   // The time stop holds the chase and its timers like every other enemy clock.
-  if (trackingStop || enemy::IsTimeStop(pc_.get())) return;
+  if (trackingStop || (pc_ && pc_->IsTimeStop())) return;
   FindPlayer();
   Tracking();
 }

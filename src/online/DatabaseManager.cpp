@@ -387,13 +387,17 @@ void DatabaseManager::SetupRankingData(const std::string& chapter, const std::st
     if (!m) return;
     std::vector<RankingClientData> rows;
     for (const auto& [key, v] : snap.children) {
-      const char* field = dataType == Type::TIME ? "clearTime" : "score";
-      if (!v.is_object() || !v.contains("userName") || !v["userName"].is_string() || !v.contains(field) ||
-          !v[field].is_number_integer()) {
+      const bool time = dataType == Type::TIME;
+      const char* field = time ? "clearTime" : "score";
+      // A bonus entry has no score: it reads as 0, as SaveRankingData reads it. Refusing
+      // the row would stop every later bonus clear from being filed.
+      const bool present = v.is_object() && v.contains(field);
+      if (!v.is_object() || !v.contains("userName") || !v["userName"].is_string() || (time && !present) ||
+          (present && !v[field].is_number_integer())) {
         Log::Error("ranking entry " + key + " of " + ch + "-" + stage + " cannot be read: " + v.dump());
         return;
       }
-      const int n = v[field].get<int>();
+      const int n = present ? v[field].get<int>() : 0;
       if (dataType == Type::TIME) rows.emplace_back(key, v["userName"].get<std::string>(), ClearTimeToText(n), 0);
       else rows.emplace_back(key, v["userName"].get<std::string>(), std::string(), n);
     }

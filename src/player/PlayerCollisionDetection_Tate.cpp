@@ -31,14 +31,14 @@ bool PlayerCollisionDetection_Tate::Probe(const Vec2& origin, const Vec2& dir) {
     return true;
   }
   if (tag == "Enemy") {
-    abSticking = false;
+    refuseCling_ = true;
     detEnemy = true;
     // An enemy nobody can measure counts as an obstacle.
     const EnemyStatus* status = EnemyStatusOf(other);
     return !status || status->nowhp >= 1.0f;
   }
   if (tag == "Trap" || tag == "RocketCancel") {
-    abSticking = false;
+    refuseCling_ = true;
     return true;
   }
   return false;
@@ -48,10 +48,14 @@ void PlayerCollisionDetection_Tate::Check() {
   Vec3 p = transform().position();
   trp_ = {p.x, p.y};
   detEnemy = false;
+  refuseCling_ = false;
   leftDet = Probe({trp_.x - 0.21f, trp_.y + 0.4f}, {1, 0});
   rightDet = Probe({trp_.x + 0.21f, trp_.y + 0.4f}, {-1, 0});
   downDet = Probe({trp_.x, trp_.y + 0.19f}, {0, 1});
   upDet = Probe({trp_.x, trp_.y + 0.61f}, {0, -1});
+  // Flying along the floor into a trap, the foot probe meets "Ground" after the side probe
+  // met the trap: the flight would cling to the trap. What cannot be clung to wins.
+  if (refuseCling_) abSticking = false;
 }
 
 void PlayerCollisionDetection_Tate::Reflect(TypeBuilder<PlayerCollisionDetection_Tate>& b) {

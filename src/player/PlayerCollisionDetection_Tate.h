@@ -12,7 +12,9 @@ class PlayerCollisionDetection_Tate : public Component {
   bool rightDet = false;
   bool downDet = false;
   bool upDet = false;
-  bool abSticking = false;  ///< kept from the last probe that touched something
+  /// Kept from the last check that touched something: false when any probe of that check met
+  /// an enemy, a "Trap" or a "RocketCancel" object, else true when one met "Ground".
+  bool abSticking = false;
   bool detEnemy = false;
 
   /// Runs the four probes now (layers 7, 13 and 14) and updates the flags.
@@ -24,6 +26,7 @@ class PlayerCollisionDetection_Tate : public Component {
   bool Probe(const Vec2& origin, const Vec2& dir);
 
   Vec2 trp_{0, 0};
+  bool refuseCling_ = false;  // some probe of the current check met a surface nobody clings to
   int layerMask_ = 24704;
 };
 

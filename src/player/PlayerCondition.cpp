@@ -86,6 +86,18 @@ Sequence PlayerCondition::SetUp() {
   }
 }
 
+PlayerCondition* PlayerCondition::On(const GameObject* root) {
+  return root ? root->GetComponent<PlayerCondition>() : nullptr;
+}
+
+GameObject* PlayerCondition::StageRootOf(const GameObject& piece) {
+  for (int up : {2, 3})
+    if (GameObject* g = piece.Ancestor(up); On(g)) return g;
+  return nullptr;
+}
+
+PlayerCondition* PlayerCondition::OfPiece(const GameObject& piece) { return On(StageRootOf(piece)); }
+
 void PlayerCondition::Update() {
   const float dt = world().time().deltaTime;
   if (attract > 0 && !isDeath) attract -= dt;
@@ -93,7 +105,7 @@ void PlayerCondition::Update() {
   if (star > 0 && !isPose) star -= dt;
   if (!isPose) {
     // Under star invincibility aiming and flight neither cost nor refill energy.
-    if (isRocketReady || isRocket) {
+    if (IsAimOrFly()) {
       if (star <= 0) enegy -= consEnegy * dt;
     } else if (enegy < static_cast<float>(maxEnegy_) && !isDeath) {
       enegy += 2.0f * consEnegy * dt;

@@ -70,6 +70,18 @@ class PlayerCondition : public Component {
   /// "3-7" for chapter 3, stage 7.
   [[nodiscard]] static std::string StageName();
 
+  /// Aiming, flying or paused: the time stop that every moving or counting stage piece applies.
+  [[nodiscard]] bool IsTimeStop() const noexcept { return isRocketReady || isRocket || isPose; }
+  /// Aiming or flying, the pause excluded: what the frozen look shows.
+  [[nodiscard]] bool IsAimOrFly() const noexcept { return isRocketReady || isRocket; }
+  /// The run state on `root` itself; nullptr when `root` is null or carries none.
+  [[nodiscard]] static PlayerCondition* On(const GameObject* root);
+  /// The stage root of a piece placed two or three levels below it (group, or sub-group):
+  /// the grandparent, else the great-grandparent, whichever carries the run state.
+  [[nodiscard]] static GameObject* StageRootOf(const GameObject& piece);
+  /// The run state on that stage root; nullptr when neither ancestor carries one.
+  [[nodiscard]] static PlayerCondition* OfPiece(const GameObject& piece);
+
   [[nodiscard]] int maxEnegy() const noexcept { return maxEnegy_; }
   [[nodiscard]] bool setUpDone() const noexcept { return setUpDone_; }
 

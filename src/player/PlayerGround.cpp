@@ -36,14 +36,20 @@ void PlayerGround::Touch() {
   pc->isGround = true;
 }
 
+// Ground is what lies below the feet: a shape whose top is no higher than the sensor's. A
+// wall the character clung to reaches above it; the clinging body sits inside the wall, so
+// on dropping off the sensor overlaps the wall in mid-air.
+bool PlayerGround::IsBelow(const Collider2D& other) const {
+  const Collider2D* c = col_.get();
+  return c && other.bounds().max().y <= c->bounds().max().y;
+}
+
 void PlayerGround::OnTriggerEnter2D(Collider2D& other) {
-  (void)other;
-  Touch();
+  if (IsBelow(other)) Touch();
 }
 
 void PlayerGround::OnTriggerStay2D(Collider2D& other) {
-  (void)other;
-  Touch();
+  if (IsBelow(other)) Touch();
 }
 
 void PlayerGround::OnTriggerExit2D(Collider2D& other) {

@@ -21,6 +21,7 @@ class PlayerGround : public Component {
 
  private:
   void Touch();
+  [[nodiscard]] bool IsBelow(const Collider2D& other) const;
 
   Ref<Collider2D> col_;
   Ref<PlayerCondition> pc_;

@@ -29,11 +29,11 @@ constexpr int C = TowerGenerator::COLUMNS;
 float CellX(int c) { return 0.4f * static_cast<float>(c) - 3.0f; }
 float CellY(int r) { return 0.4f * static_cast<float>(r) - 3.95f; }
 float Pow(float base, float e) { return std::pow(base, e); }
-int ClampVolume(int v, const char* name) {
-  if (v >= 0 && v <= 12) return v;
-  int c = std::clamp(v, 0, 12);
-  Log::Error("AutoStageCustom_Sci: " + std::string(name) + " " + std::to_string(v) + " is outside 0 … 12; using " +
-             std::to_string(c));
+int ClampSetting(int v, int lo, int hi, const char* name) {
+  if (v >= lo && v <= hi) return v;
+  int c = std::clamp(v, lo, hi);
+  Log::Error("AutoStageCustom_Sci: " + std::string(name) + " " + std::to_string(v) + " is outside " +
+             std::to_string(lo) + " … " + std::to_string(hi) + "; using " + std::to_string(c));
   return c;
 }
 }  // namespace
@@ -80,8 +80,14 @@ std::string_view TowerPieceName(TowerPiece k) noexcept {
 
 TowerGenerator::TowerGenerator(const TowerSettings& settings, RandomSource& random, TowerSink& sink)
     : s_(settings), random_(random), sink_(sink) {
-  s_.enemyVol = ClampVolume(s_.enemyVol, "enemyVol");
-  s_.trapVol = ClampVolume(s_.trapVol, "trapVol");
+  s_.enemyVol = ClampSetting(s_.enemyVol, 0, 12, "enemyVol");
+  s_.trapVol = ClampSetting(s_.trapVol, 0, 12, "trapVol");
+  // Beyond these a stage takes minutes to build (16 objects a row) or the range draws
+  // overflow; real towers are a few hundred rows with single-digit confusions.
+  if (s_.Length > MAX_LENGTH) s_.Length = ClampSetting(s_.Length, 0, MAX_LENGTH, "Length");
+  s_.confusion = ClampSetting(s_.confusion, -MAX_CONFUSION, MAX_CONFUSION, "confusion");
+  s_.groundConfusion = ClampSetting(s_.groundConfusion, -MAX_CONFUSION, MAX_CONFUSION, "groundConfusion");
+  s_.airConfusion = ClampSetting(s_.airConfusion, -MAX_CONFUSION, MAX_CONFUSION, "airConfusion");
   if (s_.Length == 1) {
     Log::Error("AutoStageCustom_Sci: Length 1 is too short (shaping reads two rows back); using 2");
     s_.Length = 2;

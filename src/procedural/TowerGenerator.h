@@ -17,6 +17,10 @@ class TowerGenerator {
  public:
   static constexpr int COLUMNS = 16;
   static constexpr int ENDLESS_START_ROWS = 40;
+  /// Longest fixed tower (rows) and largest confusion either way; beyond, a setting is
+  /// clamped with a logged error.
+  static constexpr int MAX_LENGTH = 2000;
+  static constexpr int MAX_CONFUSION = 1000;
   static constexpr int BARE_ROWS = 12;
   static constexpr int CLOSING_ROWS = 12;
 

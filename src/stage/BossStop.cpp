@@ -6,7 +6,7 @@
 namespace bh {
 
 void BossStop::Update() {
-  PlayerCondition* pc = stage::PieceStageRoot(gameObject()) ? stage::RunStateOn(stage::PieceStageRoot(gameObject())) : nullptr;
+  PlayerCondition* pc = PlayerCondition::OfPiece(gameObject());
   if (!pc) return;
   const GameObject* player = stage::PlayerOf(*pc);
   if (player && player->transform().position().y >= transform().position().y) pc->isBoss = true;

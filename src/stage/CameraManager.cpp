@@ -22,7 +22,7 @@ void CameraManager::Awake() {
 }
 
 void CameraManager::Update() {
-  const PlayerCondition* pc = stage::RunStateOn(gameManager.get());
+  const PlayerCondition* pc = PlayerCondition::On(gameManager.get());
   GameObject* p = player.get();
   if (!p || (pc && (pc->isBoss || pc->isGoal))) return;
   const float py = p->transform().position().y;

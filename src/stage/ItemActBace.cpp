@@ -16,12 +16,12 @@ Vec2 SpriteCentre(const GameObject& player) {
 }
 }  // namespace
 
-void ItemActBace::Start() { pc_.Reset(stage::RunStateOn(stage::PieceStageRoot(gameObject()))); }
+void ItemActBace::Start() { pc_.Reset(PlayerCondition::OfPiece(gameObject())); }
 
 void ItemActBace::Update() {
   PlayerCondition* pc = pc_.get();
   if (!pc) return;
-  if (SpriteRenderer* sr = GetComponent<SpriteRenderer>()) sr->material = (pc->isRocketReady || pc->isRocket) ? stop : nomal;
+  if (SpriteRenderer* sr = GetComponent<SpriteRenderer>()) sr->material = pc->IsAimOrFly() ? stop : nomal;
   if (Chest) return;
   const GameObject* player = stage::PlayerOf(*pc);
   if (!player) return;

@@ -44,7 +44,7 @@ void NumberStatusManager::Awake() { stageTime_ = timer; }
 void NumberStatusManager::Start() {
   const MainStatusManager* m = MainStatusManager::Instance;
   if (m && m->chapter == BONUS_STAGE_CHAPTER_NUM && m->debugStage()) stageTime_ = timer = DEBUG_BONUS_STAGE_TIME;
-  if (!pc) pc.Reset(stage::RunStateOn(stage::StageRootOr(world(), nullptr)));
+  if (!pc) pc.Reset(PlayerCondition::On(stage::StageRootOr(world(), nullptr)));
   if (PlayerCondition* p = pc.get()) score_.Reset(p->GetComponent<ScoreManager>());
   else Log::Warning("NumberStatusManager: no run state set; the clock runs without one");
 }

@@ -28,7 +28,7 @@ void SoundManager::Start() {
 void SoundManager::Update() {
   PlayerCondition* pc = pc_.get();
   if (!pc) return;
-  const bool ducked = pc->isRocketReady || pc->isRocket;
+  const bool ducked = pc->IsAimOrFly();
   if (AudioLowPassFilter* f = filter_.get()) f->SetEnabled(ducked);
   if (AudioSource* m = bgm_.get()) m->volume = ducked ? DUCKED_MUSIC_VOLUME : 1.0f;
   if (pc->isRocketReady && !isRocketReady) TimeStopStart();

@@ -9,14 +9,6 @@
 
 namespace bh::stage {
 
-PlayerCondition* RunStateOn(const GameObject* root) { return root ? root->GetComponent<PlayerCondition>() : nullptr; }
-
-GameObject* PieceStageRoot(const GameObject& piece) {
-  for (int up = 2; up <= 3; ++up)
-    if (GameObject* g = piece.Ancestor(up); g && g->GetComponent<PlayerCondition>()) return g;
-  return nullptr;
-}
-
 GameObject* StageRootOr(World& world, GameObject* set) { return set ? set : world.Find("GameManager"); }
 
 bool IsEasyMode(World& world) {
@@ -31,12 +23,10 @@ GameObject* PlayerOf(const PlayerCondition& pc) {
   return pc.gameObject().GetChild(1);
 }
 
-bool IsStopped(const PlayerCondition& pc) { return pc.isRocketReady || pc.isRocket || pc.isPose; }
-
 PieceContext ContextOf(const GameObject& piece) {
   PieceContext c;
-  c.root = PieceStageRoot(piece);
-  c.pc = RunStateOn(c.root);
+  c.root = PlayerCondition::StageRootOf(piece);
+  c.pc = PlayerCondition::On(c.root);
   if (c.root) c.sound = c.root->GetComponent<SoundManager>();
   if (c.pc) c.player = PlayerOf(*c.pc);
   return c;

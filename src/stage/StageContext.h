@@ -12,11 +12,6 @@ struct TemplateRef;
 
 namespace stage {
 
-/// The `PlayerCondition` on `root`, nullptr when `root` is null or has none.
-[[nodiscard]] PlayerCondition* RunStateOn(const GameObject* root);
-/// A placed piece's stage root: its grandparent, or its great-grandparent when the
-/// grandparent carries no run state. nullptr when neither does.
-[[nodiscard]] GameObject* PieceStageRoot(const GameObject& piece);
 /// `set` when given, else the stage root found by its name "GameManager" (HUD templates
 /// cannot reference objects outside themselves).
 [[nodiscard]] GameObject* StageRootOr(World& world, GameObject* set);
@@ -24,8 +19,6 @@ namespace stage {
 [[nodiscard]] bool IsEasyMode(World& world);
 /// The player character: the run state's `player`, else child 1 of its object.
 [[nodiscard]] GameObject* PlayerOf(const PlayerCondition& pc);
-/// The time stop or the pause is on.
-[[nodiscard]] bool IsStopped(const PlayerCondition& pc);
 
 /// What a placed item reaches on its stage root.
 struct PieceContext {

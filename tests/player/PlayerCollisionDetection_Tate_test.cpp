@@ -80,15 +80,17 @@ TEST_F(ProbeTest, DyingEnemyIsNoObstacleButStillCounts) {
   }
 }
 
-TEST_F(ProbeTest, LaterProbeDecidesClinging) {
-  LoadSandbox();
-  Hover();
-  Block(LeftProbe(), "Trap", 14);
-  Block(playerPos() + Vec2{0.0f, 0.19f}, "Ground", 7);  // foot probe, checked after the left one
-  Step(1, DT);
-  det().Check();
-  EXPECT_TRUE(det().leftDet && det().downDet);
-  EXPECT_TRUE(det().abSticking);
+TEST_F(ProbeTest, WhatCannotBeClungToWinsOverALaterGroundProbe) {
+  for (const char* tag : {"Trap", "RocketCancel", "Enemy"}) {
+    LoadSandbox();
+    Hover();
+    Block(LeftProbe(), tag, tag[0] == 'E' ? 13 : 14);
+    Block(playerPos() + Vec2{0.0f, 0.19f}, "Ground", 7);  // foot probe, checked after the left one
+    Step(1, DT);
+    det().Check();
+    EXPECT_TRUE(det().leftDet && det().downDet) << tag;
+    EXPECT_FALSE(det().abSticking) << tag;
+  }
 }
 
 TEST_F(ProbeTest, FootSensorIsOffInFlightAndStandsOnTheFloor) {

@@ -5,6 +5,7 @@
 
 #include "platform/anim/Animator.h"
 #include "platform/core/World.h"
+#include "platform/physics/Collider2D.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/ui/RectTransform.h"
@@ -88,6 +89,58 @@ TEST_F(RocketFlightTest, TouchDuringFlightClingsToTheWallAndReleaseDropsOff) {
   EXPECT_FALSE(player().GetComponent<Rigidbody2D>()->isKinematic());
   Step(20, DT);
   EXPECT_LT(playerPos().y, clung.y - 0.2f);  // falls off the wall
+}
+
+// Dropping off a side wall is not ground: the clinging body sits inside the wall, but only
+// the floor below ends the flight's exit state.
+TEST_F(RocketFlightTest, DroppingOffASideWallTouchesGroundOnlyOnTheFloor) {
+  Pull(240, -240);
+  Release(240, -240);
+  Finger(TouchPhase::Began, KX, KY);
+  Hold(KX, KY);
+  ASSERT_GE(StepUntil([&] { return pc().isSticking; }), 0);
+  ASSERT_EQ(tate().arrow, 2);
+  ASSERT_GT(playerPos().y, 1.0f);
+  // A flight covers 0.17 units a frame, so it clings up to that deep in the wall: here 0.1,
+  // deep enough for the foot sensor to overlap the wall too.
+  player().transform().SetPosition(Vec3{-3.4f + 0.2f - 0.1f, playerPos().y, 0.0f});
+  Touches(held_);
+  Release(0, 0);
+  ASSERT_TRUE(pc().isRocketExit);
+  int airFrames = 0;
+  for (int i = 0; i < 240 && playerPos().y > 0.3f; ++i, ++airFrames) {
+    Step(1, DT);
+    ASSERT_FALSE(pc().isGround) << "ground in mid-air at y " << playerPos().y;
+    ASSERT_TRUE(pc().isRocketExit) << "at y " << playerPos().y;
+  }
+  EXPECT_GT(airFrames, 10);
+  Step(30, DT);
+  EXPECT_TRUE(pc().isGround);
+  EXPECT_FALSE(pc().isRocketExit);
+}
+
+// With the cling request held, a flight along the floor into a trap bounces off it: the
+// foot probe's floor contact does not make the trap a wall to cling to.
+TEST_F(RocketFlightTest, FlightAlongTheFloorIntoATrapBouncesInsteadOfClinging) {
+  GameObject* trap = world().Instantiate(world().LoadTemplate("gimmicks/spikes"), {0.5f, 0.5f, 0}, {0, 0, 0},
+                                         world().Find("GameManager/Stage"));
+  ASSERT_NE(trap, nullptr);
+  trap->GetComponent<BoxCollider2D>()->SetSize({0.4f, 1.0f});  // a post the side probes meet
+  Step(2, DT);
+  const int health = pc().health;
+  Pull(-240, 0);
+  Release(-240, 0);
+  ASSERT_TRUE(pc().isRocket);
+  ASSERT_GT(rocket().direction.x, 0);
+  Finger(TouchPhase::Began, KX, KY);
+  Hold(KX, KY);
+  ASSERT_TRUE(tate().sticking);
+  const int bounced = StepUntil([&] { return pc().isSticking || rocket().direction.x < 0; }, 120);
+  ASSERT_GE(bounced, 0);
+  EXPECT_FALSE(pc().isSticking) << "clung to the trap";
+  EXPECT_LT(playerPos().x, 0.5f);
+  Touches(held_);
+  EXPECT_EQ(pc().health, health);
 }
 
 TEST_F(RocketFlightTest, ReleaseDuringFlightCancelsIt) {

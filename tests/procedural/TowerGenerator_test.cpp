@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -225,6 +226,30 @@ TEST(TowerGenerator, EndlessStartsWith40RowsAndHoldsThree) {
   EXPECT_EQ(g.hight(), 1040);
   EXPECT_EQ(g.groundId(), 1040 * 16);
   EXPECT_EQ(g.heldRows(), 3u);
+}
+
+}  // namespace
+}  // namespace bh
+
+namespace bh {
+namespace {
+
+// A Length of 10^7 exhausted memory and 10^5 took minutes; confusions near INT_MAX overflowed
+// the range draws. Such settings are clamped (with a logged error), and the tower is built.
+TEST(TowerGenerator, OutsizedSettingsAreBounded) {
+  struct Case {
+    const char* what;
+    void (*set)(TowerSettings&);
+    int rows;  // rows built, closing rows included
+  } cases[] = {
+      {"Length", [](TowerSettings& s) { s.Length = 10'000'000; }, TowerGenerator::MAX_LENGTH + 24},
+      {"confusions", [](TowerSettings& s) { s.groundConfusion = s.airConfusion = INT_MAX; s.confusion = INT_MIN; }, 60 + 24},
+  };
+  for (const Case& c : cases) {
+    TowerSettings s = Full(60);
+    c.set(s);
+    EXPECT_EQ(Build(s, 7).rows(), c.rows) << c.what;
+  }
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
+#include <glm/geometric.hpp>
+
 #include "enemies/EnemyAttack.h"
 #include "enemies/EnemyDestroy.h"
 #include "enemies/EnemyMove.h"
+#include "common/PieceSupport.h"
 #include "common/StageFixture.h"
 #include "platform/anim/Animator.h"
 #include "platform/physics/Rigidbody2D.h"
@@ -59,6 +62,41 @@ TEST_F(EnemyManagerTest, StopSwitchFreezesOnceAndReleasesOnce) {
   Step(1);
   EXPECT_FALSE(m.resetMove);
   EXPECT_FALSE(a.GetComponent<EnemyAttack>()->attackStop);
+}
+
+// The registry's stop switch holds what it registered, whatever the player does: the
+// patrol and the walking acts stand, animators stay off, nothing fires; release resumes.
+TEST_F(EnemyManagerTest, StopSwitchHoldsPatrolsActsAndAnimatorsUntilReleased) {
+  AddFloor(world(), gm);
+  const char* names[] = {"enemies/walker", "enemies/chaser", "enemies/acts/walker", "enemies/acts/bird",
+                         "enemies/acts/drone", "enemies/acts/bomber"};
+  std::vector<GameObject*> placed;
+  float x = -8.0f;
+  for (const char* n : names) placed.push_back(&Spawn(n, {x += 2.5f, 0, 0}));
+  EnemyManager& m = Registry();
+  Step(1);
+  m.EnemySpawn();
+  Step(30);
+  m.ChangeTimeStoper(true);
+  Step(2);
+  std::vector<Vec3> at;
+  for (GameObject* g : placed) at.push_back(g->transform().position());
+  const int objects = ObjectCount(world());
+  Step(180);  // past every firing cycle
+  EXPECT_EQ(ObjectCount(world()), objects) << "a frozen enemy fired";
+  for (std::size_t i = 0; i < placed.size(); ++i) {
+    SCOPED_TRACE(names[i]);
+    EXPECT_NEAR(glm::distance(placed[i]->transform().position(), at[i]), 0.0f, 1e-4f);
+    EXPECT_FALSE(placed[i]->GetComponent<Animator>()->enabled());
+  }
+  m.ChangeTimeStoper(false);
+  Step(30);
+  for (std::size_t i = 0; i < placed.size(); ++i) {
+    SCOPED_TRACE(names[i]);
+    EXPECT_TRUE(placed[i]->GetComponent<Animator>()->enabled());
+  }
+  EXPECT_GT(glm::distance(placed[0]->transform().position(), at[0]), 0.1f) << "the patrol resumes";
+  EXPECT_GT(glm::distance(placed[2]->transform().position(), at[2]), 0.1f) << "the walking act resumes";
 }
 
 class GimmickTest : public EnemyStageTest {

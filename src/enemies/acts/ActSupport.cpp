@@ -1,6 +1,5 @@
 #include "enemies/acts/ActSupport.h"
 
-#include "enemies/EnemyLinks.h"
 #include "enemies/EnemyStatus.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/GameObject.h"
@@ -13,15 +12,7 @@
 
 namespace bh::acts {
 
-PlayerCondition* StageCondition(const GameObject& enemy) {
-  if (auto* pc = enemy::ConditionOn(enemy.Ancestor(2))) return pc;
-  return enemy::ConditionOn(enemy.Ancestor(3));
-}
-
-PlayerCondition* GameManagerCondition(World& world) {
-  GameObject* gm = world.Find("GameManager");
-  return gm ? gm->GetComponent<PlayerCondition>() : nullptr;
-}
+PlayerCondition* GameManagerCondition(World& world) { return PlayerCondition::On(world.Find("GameManager")); }
 
 float NowHp(const GameObject& enemy, float fallback) {
   if (auto* s = enemy.GetComponent<EnemyStatus>()) return s->nowhp;

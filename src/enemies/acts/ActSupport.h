@@ -16,8 +16,6 @@ namespace acts {
 inline constexpr int GROUND_MASK = 128;  // layer 7
 inline constexpr int PLAYER_MASK = 256;  // layer 8
 
-/// The run state on the grandparent, or on the great-grandparent when the grandparent has none.
-[[nodiscard]] PlayerCondition* StageCondition(const GameObject& enemy);
 /// The run state on the object named "GameManager" (the projectiles' way).
 [[nodiscard]] PlayerCondition* GameManagerCondition(World& world);
 /// `EnemyStatus.nowhp` of the enemy; `fallback` (and a logged error, once) when it has none.

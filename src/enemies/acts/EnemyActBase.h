@@ -1,12 +1,14 @@
 #pragma once
-// Common ground of the act components: the stage root's run state and the animator, found
-// once at Start, and the time stop read from them.
+// Common ground of the act components: the stage root's run state, the animator and the
+// enemy's stop flags, found once at Start, and the stop read from them.
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 
 namespace bh {
 
 class Animator;
+class EnemyAttack;
+class EnemyMove;
 class EnemyStatus;
 class PlayerCondition;
 
@@ -15,8 +17,10 @@ class EnemyActBase : public Component {
   void Start() override;
 
  protected:
-  /// Aiming, flying or paused; false (the stage runs) when no run state was found.
-  [[nodiscard]] bool TimeStop() const noexcept;
+  /// The time stop (aiming, flying or paused), or the enemy held by the registry's stop
+  /// switch or its death staging (`moveStop`/`attackStop`). Without a run state only the
+  /// flags count.
+  [[nodiscard]] bool Stopped() const noexcept;
   [[nodiscard]] float Hp() const;
   [[nodiscard]] Animator* anim() const noexcept { return anim_.get(); }
   [[nodiscard]] PlayerCondition* condition() const noexcept { return pc_.get(); }
@@ -27,6 +31,8 @@ class EnemyActBase : public Component {
  private:
   Ref<PlayerCondition> pc_;
   Ref<Animator> anim_;
+  Ref<EnemyMove> move_;
+  Ref<EnemyAttack> attack_;
   mutable Ref<EnemyStatus> status_;  // kept once found; looked up again when gone
 };
 

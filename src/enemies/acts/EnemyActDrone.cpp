@@ -19,7 +19,7 @@ void EnemyActDrone::Start() {
 }
 
 void EnemyActDrone::Update() {
-  if (TimeStop()) {
+  if (Stopped()) {
     isAttack = false;
     return;
   }

@@ -16,7 +16,7 @@ bool IsSelfOrBelow(const GameObject* g, const GameObject& self) {
 }  // namespace
 
 void EnemyActDroneZapper::Update() {
-  if (TimeStop()) return;
+  if (Stopped()) return;
   // The ray starts inside the drone's own shapes: they are skipped, or it would only ever
   // see itself.
   for (const auto& hit : Physics2D::RaycastAll(Pos2(), RayVec, Physics2D::Infinity, Physics2D::AllLayers)) {

@@ -17,7 +17,7 @@ void EnemyActGunner::Start() {
 }
 
 void EnemyActGunner::Update() {
-  if (TimeStop()) {
+  if (Stopped()) {
     isAttack = false;
     return;
   }

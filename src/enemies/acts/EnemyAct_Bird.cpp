@@ -9,7 +9,7 @@ namespace bh {
 
 void EnemyAct_Bird::Update() {
   acts::FaceLeft(gameObject(), RayVec < 0.0f);
-  if (TimeStop() || Hp() < 0.0f) return;
+  if (Stopped() || Hp() < 0.0f) return;
   transform().Translate({RayVec * speed * Time::deltaTime(), 0.0f, 0.0f});
   const Vec2 p = Pos2();
   if (Collider2D* ahead = acts::Probe({p.x + RayVec, p.y}, {0, 0}, 0.3f, Physics2D::AllLayers)) {

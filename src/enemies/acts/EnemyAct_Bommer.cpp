@@ -17,7 +17,7 @@ void EnemyAct_Bommer::Start() {
 }
 
 void EnemyAct_Bommer::Update() {
-  if (TimeStop()) {
+  if (Stopped()) {
     isAttack = false;
     AttackEnd = false;
     return;

@@ -26,7 +26,7 @@ void EnemyAct_Samurai::Update() {
     kb->isLeft = RayVec < 0.0f;
     kb->isRight = RayVec > 0.0f;
   }
-  if (TimeStop()) return;
+  if (Stopped()) return;
   Vec2 p = Pos2();
   const bool sees = acts::Probe({p.x, p.y + 0.24f}, {acts::Sign(RayVec), 0.0f}, 1000.0f, pllayerMask) != nullptr;
   if (Hp() >= 1.0f && !isRun) {

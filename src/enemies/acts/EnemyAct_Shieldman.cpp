@@ -26,7 +26,7 @@ void EnemyAct_Shieldman::Start() {
 }
 
 void EnemyAct_Shieldman::Update() {
-  if (TimeStop()) return;
+  if (Stopped()) return;
   const Vec2 p = Pos2();
   const bool sees = acts::Probe({p.x, p.y + 0.2f}, {acts::Sign(power), 0.0f}, 1.2f, pllayerMask) != nullptr;
   acts::SetAnimBool(anim(), "Attack", sees && Hp() >= 1.0f);

@@ -8,7 +8,7 @@ namespace bh {
 
 void EnemyAct_Turn::Update() {
   acts::FaceLeft(gameObject(), RayVec < 0.0f);
-  if (TimeStop()) return;
+  if (Stopped()) return;
   transform().Translate({RayVec * speed * Time::deltaTime(), 0.0f, 0.0f});
   const Vec2 p = Pos2();
   Collider2D* front = acts::Probe({p.x + RayVec, p.y + 0.21f}, {0, 0}, 0.3f, layerMask);

@@ -9,7 +9,7 @@ namespace bh {
 
 void EnemyAct_Wolf::Update() {
   acts::FaceLeft(gameObject(), RayVec < 0.0f);
-  if (TimeStop() || Hp() < 1.0f) return;
+  if (Stopped() || Hp() < 1.0f) return;
   Vec2 p = Pos2();
   if (acts::Probe({p.x + RayVec, p.y + 0.24f}, {acts::Sign(RayVec), 0.0f}, Physics2D::Infinity, pllayerMask)) {
     acts::SetAnimBool(anim(), "Attack", true);

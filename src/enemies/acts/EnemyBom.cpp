@@ -1,6 +1,5 @@
 #include "enemies/acts/EnemyBom.h"
 
-#include "enemies/EnemyLinks.h"
 #include "enemies/acts/EnemyShoot.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/GameObject.h"
@@ -33,7 +32,7 @@ void EnemyBom::Update() {
     Remember();  // the body keeps moving during a pause
     return;
   }
-  if (enemy::IsAimOrFly(pc)) {
+  if (pc && pc->IsAimOrFly()) {
     if (!isGrav) {
       Remember();
       return;

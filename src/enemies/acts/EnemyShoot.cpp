@@ -1,6 +1,5 @@
 #include "enemies/acts/EnemyShoot.h"
 
-#include "enemies/EnemyLinks.h"
 #include "enemies/acts/ActSupport.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/GameObject.h"
@@ -28,7 +27,7 @@ void EnemyShoot::Update() {
     if (anim()) anim()->SetSpeed(0.0f);
     return;
   }
-  if (enemy::IsAimOrFly(pc)) {
+  if (pc && pc->IsAimOrFly()) {
     if (anim()) anim()->SetSpeed(0.0f);
     if (sr) sr->material = stop;
     return;

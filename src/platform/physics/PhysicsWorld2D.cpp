@@ -27,6 +27,7 @@
 #include "platform/core/World.h"
 #include "platform/physics/BoxGeometry.h"
 #include "platform/physics/Collider2D.h"
+#include "platform/physics/PhysicsLimits.h"
 #include "platform/physics/Rigidbody2D.h"
 
 namespace bh {
@@ -39,6 +40,8 @@ constexpr float DEFAULT_FRICTION = 0.4f;
 
 b2Vec2 B(const Vec2& v) { return {v.x, v.y}; }
 Vec2 V(const b2Vec2& v) { return {v.x, v.y}; }
+// A rotation that became NaN (a scale of zero, an angle of 1e308 degrees) is no angle.
+float SafeAngle(const Transform& t) { return PhysicsLimits::Clamp(PlanarAngle(t), 4.0f, "rotation", t.gameObject().Path()); }
 bool Finite(const Vec2& v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 Vec2 Rotate(const Vec2& v, float a) {
   const float c = std::cos(a), s = std::sin(a);
@@ -177,11 +180,12 @@ void PhysicsWorld2D::AddBody(Rigidbody2D& rb) {
   d.type = rb.bodyType_ == RigidbodyType2D::Kinematic ? b2_kinematicBody
            : rb.bodyType_ == RigidbodyType2D::Static  ? b2_staticBody
                                                       : b2_dynamicBody;
-  d.position = B(ToVec2(t.position()));
-  d.angle = PlanarAngle(t);
-  d.linearVelocity = B(rb.velocity_);
-  d.angularVelocity = rb.angularVelocity_ * Mathf::Deg2Rad;
-  d.gravityScale = rb.gravityScale_;
+  const std::string& path = rb.gameObject().Path();
+  d.position = B(PhysicsLimits::Clamp(ToVec2(t.position()), PhysicsLimits::MAX_COORDINATE, "position", path));
+  d.angle = SafeAngle(t);
+  d.linearVelocity = B(PhysicsLimits::ClampLength(rb.velocity_, PhysicsLimits::MAX_SPEED, "velocity", path));
+  d.angularVelocity = PhysicsLimits::Clamp(rb.angularVelocity_ * Mathf::Deg2Rad, PhysicsLimits::MAX_SPEED, "spin", path);
+  d.gravityScale = PhysicsLimits::Clamp(rb.gravityScale_, PhysicsLimits::MAX_GRAVITY_SCALE, "gravity scale", path);
   d.fixedRotation = (rb.constraints_ & RigidbodyConstraints2D::FreezeRotation) != 0;
   d.allowSleep = false;
   d.userData.pointer = reinterpret_cast<uintptr_t>(&rb);
@@ -190,8 +194,11 @@ void PhysicsWorld2D::AddBody(Rigidbody2D& rb) {
   rb.stamp_ = t.LatestChangeStamp();
   rb.writtenAngle_ = d.angle;
   bodies_[rb.physicsId_] = &rb;
-  if (rb.pendingForce_ != Vec2(0, 0)) rb.body_->ApplyForceToCenter(B(rb.pendingForce_), true);
-  if (rb.pendingImpulse_ != Vec2(0, 0)) rb.body_->ApplyLinearImpulseToCenter(B(rb.pendingImpulse_), true);
+  if (rb.pendingForce_ != Vec2(0, 0))
+    rb.body_->ApplyForceToCenter(B(PhysicsLimits::ClampLength(rb.pendingForce_, PhysicsLimits::MAX_FORCE, "force", path)), true);
+  if (rb.pendingImpulse_ != Vec2(0, 0))
+    rb.body_->ApplyLinearImpulseToCenter(
+        B(PhysicsLimits::ClampLength(rb.pendingImpulse_, PhysicsLimits::MAX_FORCE, "impulse", path)), true);
   rb.pendingForce_ = rb.pendingImpulse_ = {0, 0};
   ApplyMass(rb);
   attachDirty_ = true;
@@ -327,8 +334,10 @@ void PhysicsWorld2D::SyncBody(Rigidbody2D& rb) {
   const std::uint64_t s = t.LatestChangeStamp();
   if (s == rb.stamp_) return;
   rb.stamp_ = s;
-  const float angle = PlanarAngle(t);
-  rb.body_->SetTransform(B(ToVec2(t.position())), angle);
+  const float angle = SafeAngle(t);
+  rb.body_->SetTransform(
+      B(PhysicsLimits::Clamp(ToVec2(t.position()), PhysicsLimits::MAX_COORDINATE, "position", rb.gameObject().Path())),
+      angle);
   rb.body_->SetAwake(true);
   rb.writtenAngle_ = angle;
   boundsDirty_ = true;
@@ -397,13 +406,17 @@ void PhysicsWorld2D::SyncCollider(Collider2D& c) {
   boundsDirty_ = true;
   if (!c.attached_) staticBoundsDirty_ = true;
 
-  const OrientedBox wb = WorldBoxOf(*box);
+  OrientedBox wb = WorldBoxOf(*box);
+  const std::string& path = c.gameObject().Path();
+  wb.center = PhysicsLimits::Clamp(wb.center, PhysicsLimits::MAX_COORDINATE, "collider position", path);
+  wb.half = PhysicsLimits::Clamp(wb.half, PhysicsLimits::MAX_HALF_EXTENT, "collider size", path);
+  wb.angle = PhysicsLimits::Clamp(wb.angle, 4.0f, "collider rotation", path);
   b2Body* body = nullptr;
   if (c.attached_) {
     body = c.attached_->body_;
   } else {
-    const float angle = PlanarAngle(c.transform());
-    const b2Vec2 pos = B(ToVec2(c.transform().position()));
+    const float angle = SafeAngle(c.transform());
+    const b2Vec2 pos = B(PhysicsLimits::Clamp(ToVec2(c.transform().position()), PhysicsLimits::MAX_COORDINATE, "position", path));
     if (!c.ownBody_) {
       b2BodyDef d;
       d.type = b2_staticBody;
@@ -418,8 +431,13 @@ void PhysicsWorld2D::SyncCollider(Collider2D& c) {
   const b2Vec2 bp = body->GetPosition();
   const float ba = body->GetAngle();
   const Vec2 center = Rotate(wb.center - V(bp), -ba);
+  // Far from its body a tiny box loses its corners to float rounding, and its inertia about
+  // its centre (a large number minus a large number) comes out negative: Box2D asserts on
+  // both. A box with mass keeps at least a thousandth of its distance; one without, a millionth.
+  const bool massive = !c.isTrigger_ && body->GetType() == b2_dynamicBody;
+  const float minHalf = std::max(MIN_HALF_EXTENT, (std::fabs(center.x) + std::fabs(center.y)) * (massive ? 1e-3f : 1e-6f));
   b2PolygonShape shape;
-  shape.SetAsBox(std::max(wb.half.x, MIN_HALF_EXTENT), std::max(wb.half.y, MIN_HALF_EXTENT), B(center), wb.angle - ba);
+  shape.SetAsBox(std::max(wb.half.x, minHalf), std::max(wb.half.y, minHalf), B(center), wb.angle - ba);
 
   if (c.fixture_ && c.fixture_->GetBody() == body && c.fixture_->IsSensor() == c.isTrigger_) {
     const auto* cur = static_cast<const b2PolygonShape*>(c.fixture_->GetShape());
@@ -479,6 +497,10 @@ void PhysicsWorld2D::WriteBack() {
       if (p.x != body->GetPosition().x || p.y != body->GetPosition().y) body->SetTransform(p, body->GetAngle());
       body->SetLinearVelocity(v);
     }
+    // Forces applied step after step can grow a speed without bound.
+    const Vec2 v = V(body->GetLinearVelocity());
+    if (const Vec2 cv = PhysicsLimits::ClampLength(v, PhysicsLimits::MAX_SPEED, "velocity", rb->gameObject().Path()); cv != v)
+      body->SetLinearVelocity(B(cv));
     Transform& t = rb->transform();
     const b2Vec2 p = body->GetPosition();
     const float angle = body->GetAngle();
@@ -664,7 +686,8 @@ std::vector<Collider2D*> PhysicsWorld2D::OverlapBox(const Vec2& center, const Ve
     return {};
   }
   SyncTransforms();
-  const Vec2 h{std::max(std::fabs(size.x) * 0.5f, MIN_HALF_EXTENT), std::max(std::fabs(size.y) * 0.5f, MIN_HALF_EXTENT)};
+  const Vec2 h{std::clamp(std::fabs(size.x) * 0.5f, MIN_HALF_EXTENT, 2 * PhysicsLimits::MAX_COORDINATE),
+               std::clamp(std::fabs(size.y) * 0.5f, MIN_HALF_EXTENT, 2 * PhysicsLimits::MAX_COORDINATE)};
   b2PolygonShape q;
   q.SetAsBox(h.x, h.y, B(center), 0.0f);
   q.m_radius = 0.0f;
@@ -731,7 +754,8 @@ std::vector<RaycastHit2D> PhysicsWorld2D::Raycast(const Vec2& origin, const Vec2
   const bool unlimited = std::isinf(distance) && distance > 0;
   if (distance < 0.0f) distance = 0.0f;
 
-  const float length = unlimited ? UnlimitedReach(origin) : distance;
+  // Nothing lies beyond the farthest position a collider can have.
+  const float length = unlimited ? UnlimitedReach(origin) : std::min(distance, 4 * PhysicsLimits::MAX_COORDINATE);
   const b2Vec2 p1 = B(origin);
   const b2Vec2 p2 = B(origin + d * length);
   // Box2D skips a shape the ray starts in; the game reports it at distance 0.

@@ -6,6 +6,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/physics/PhysicsLimits.h"
 #include "platform/physics/PhysicsWorld2D.h"
 
 namespace bh {
@@ -35,8 +36,8 @@ void Rigidbody2D::SetVelocity(const Vec2& v) {
     Log::Warning("velocity of \"" + gameObject().Path() + "\" is not finite; ignored");
     return;
   }
-  velocity_ = v;
-  if (body_) body_->SetLinearVelocity({v.x, v.y});
+  velocity_ = PhysicsLimits::ClampLength(v, PhysicsLimits::MAX_SPEED, "velocity", gameObject().Path());
+  if (body_) body_->SetLinearVelocity({velocity_.x, velocity_.y});
 }
 
 float Rigidbody2D::angularVelocity() const {
@@ -56,19 +57,20 @@ void Rigidbody2D::AddForce(const Vec2& force, ForceMode2D mode) {
     Log::Warning("force on \"" + gameObject().Path() + "\" is not finite; ignored");
     return;
   }
+  const Vec2 f = PhysicsLimits::ClampLength(force, PhysicsLimits::MAX_FORCE, "force", gameObject().Path());
   if (!body_) {
-    (mode == ForceMode2D::Force ? pendingForce_ : pendingImpulse_) += force;
+    (mode == ForceMode2D::Force ? pendingForce_ : pendingImpulse_) += f;
     return;
   }
   // Box2D clears accumulated forces after every step, so a force acts for exactly one step.
-  if (mode == ForceMode2D::Force) body_->ApplyForceToCenter({force.x, force.y}, true);
-  else body_->ApplyLinearImpulseToCenter({force.x, force.y}, true);
+  if (mode == ForceMode2D::Force) body_->ApplyForceToCenter({f.x, f.y}, true);
+  else body_->ApplyLinearImpulseToCenter({f.x, f.y}, true);
 }
 
 void Rigidbody2D::SetGravityScale(float s) {
   if (!std::isfinite(s)) return;
-  gravityScale_ = s;
-  if (body_) body_->SetGravityScale(s);
+  gravityScale_ = PhysicsLimits::Clamp(s, PhysicsLimits::MAX_GRAVITY_SCALE, "gravity scale", gameObject().Path());
+  if (body_) body_->SetGravityScale(gravityScale_);
 }
 
 void Rigidbody2D::SetBodyType(RigidbodyType2D t) {
@@ -90,8 +92,8 @@ void Rigidbody2D::SetConstraints(int c) {
 }
 
 void Rigidbody2D::SetMass(float m) {
-  if (!(m > 0.0f) || !std::isfinite(m)) {
-    Log::Warning("mass " + std::to_string(m) + " of \"" + gameObject().Path() + "\" is not positive; kept " +
+  if (!(m > 0.0f) || !(m <= PhysicsLimits::MAX_MASS)) {
+    Log::Warning("mass " + std::to_string(m) + " of \"" + gameObject().Path() + "\" is not positive or beyond 1e9; kept " +
                  std::to_string(mass_));
     return;
   }

@@ -1,6 +1,7 @@
 #include "platform/services/SqliteKeyValueStore.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <map>
 #include <memory>
@@ -84,7 +85,25 @@ bool SqliteKeyValueStore::Open(const fs::path& file) {
   if (file.string() != ":memory:") {
     std::error_code ec;
     if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
+    // A new store is made whole beside its place and renamed into it: a kill while it is
+    // made leaves no file, never a 0-byte one (which reads as a store that lost its data).
+    if (!fs::exists(file, ec)) {
+      fs::path fresh = file;
+      fresh += ".new-" + std::to_string(::getpid());
+      if (!OpenFile(fresh)) {
+        Close();
+        fs::remove(fresh, ec);
+        return false;
+      }
+      Close();
+      fs::rename(fresh, file, ec);
+      if (ec) return false;
+    }
   }
+  return OpenFile(file);
+}
+
+bool SqliteKeyValueStore::OpenFile(const fs::path& file) {
   if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
     return false;
   sqlite3_busy_timeout(db_, 2000);

@@ -34,6 +34,7 @@ class SqliteKeyValueStore final : public IKeyValueStore {
 
  private:
   bool Open(const std::filesystem::path& file);
+  bool OpenFile(const std::filesystem::path& file);
   void Close();
   bool Exec(const char* sql) const;
   void Put(std::string_view key, int type, const std::string& text, double num);

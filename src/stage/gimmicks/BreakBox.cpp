@@ -12,11 +12,11 @@ void BreakBox::Start() {
   anim_.Reset(GetComponent<Animator>());
   sprite_.Reset(GetComponent<SpriteRenderer>());
   box_.Reset(GetComponent<BoxCollider2D>());
-  pc_.Reset(gimmick::FindCondition(gameObject()));
+  pc_.Reset(PlayerCondition::OfPiece(gameObject()));
 }
 
 void BreakBox::Update() {
-  const bool still = gimmick::AimOrFly(pc_.get());
+  const bool still = pc_ && pc_->IsAimOrFly();
   gameObject().SetTag(still ? "Untagged" : "Ground");
   gimmick::SetTrigger(box_.get(), still);
   gimmick::SetMaterial(sprite_.get(), still ? stop : nomal);

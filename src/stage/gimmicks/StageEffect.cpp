@@ -8,9 +8,9 @@ namespace bh {
 
 void StageEffect::Start() {
   sprite_.Reset(GetComponent<SpriteRenderer>());
-  pc_.Reset(gimmick::FindCondition(gameObject()));
+  pc_.Reset(PlayerCondition::OfPiece(gameObject()));
 }
 
-void StageEffect::Update() { gimmick::SetMaterial(sprite_.get(), gimmick::AimOrFly(pc_.get()) ? stop : nomal); }
+void StageEffect::Update() { gimmick::SetMaterial(sprite_.get(), (pc_ && pc_->IsAimOrFly()) ? stop : nomal); }
 
 }  // namespace bh

@@ -11,11 +11,11 @@ namespace bh {
 void StageTrap::Start() {
   anim_.Reset(GetComponent<Animator>());
   sprite_.Reset(GetComponent<SpriteRenderer>());
-  pc_.Reset(gimmick::FindCondition(gameObject()));
+  pc_.Reset(PlayerCondition::OfPiece(gameObject()));
 }
 
 void StageTrap::Update() {
-  if (!gimmick::AimOrFly(pc_.get()) || isSpecial) {
+  if (!(pc_ && pc_->IsAimOrFly()) || isSpecial) {
     gimmick::SetMaterial(sprite_.get(), nomal);
     isAttack = !existing;
     gimmick::SetSpeed(anim_.get(), 1.0f);

@@ -13,7 +13,7 @@ void SwitchBase::Start() {
   anim_.Reset(GetComponent<Animator>());
   sprite_.Reset(GetComponent<SpriteRenderer>());
   box_.Reset(GetComponent<BoxCollider2D>());
-  pc_.Reset(gimmick::FindCondition(gameObject()));
+  pc_.Reset(PlayerCondition::OfPiece(gameObject()));
 }
 
 void SwitchBase::OnTriggerEnter2D(Collider2D& other) {
@@ -33,7 +33,7 @@ void SwitchBase::OnCollisionExit2D(const Collision2D& c) {
 }
 
 bool SwitchBase::ApplyLook(bool solidWhenStill) {
-  const bool still = gimmick::AimOrFly(pc_.get());
+  const bool still = pc_ && pc_->IsAimOrFly();
   gimmick::SetMaterial(sprite_.get(), still ? stop : nomal);
   gimmick::SetSpeed(anim_.get(), still ? 0.0f : 1.0f);
   if (!still) gimmick::SetTrigger(box_.get(), true);

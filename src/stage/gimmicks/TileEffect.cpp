@@ -15,7 +15,7 @@ void TileEffect::Start() {
 }
 
 void TileEffect::Update() {
-  if (TilemapRenderer* t = tiles_.get()) t->material = gimmick::AimOrFly(pc_.get()) ? stop : nomal;
+  if (TilemapRenderer* t = tiles_.get()) t->material = (pc_ && pc_->IsAimOrFly()) ? stop : nomal;
 }
 
 }  // namespace bh

@@ -11,13 +11,13 @@ namespace bh {
 
 void Trap_turn::Start() {
   sprite_.Reset(GetComponent<SpriteRenderer>());
-  pc_.Reset(gimmick::FindCondition(gameObject()));
+  pc_.Reset(PlayerCondition::OfPiece(gameObject()));
 }
 
 void Trap_turn::Update() {
   if (SpriteRenderer* sr = sprite_.get()) sr->flipX = RayVec < 0.0f;
   const PlayerCondition* pc = pc_.get();
-  if (gimmick::AimOrFly(pc) || (pc && pc->isPose)) return;
+  if (pc && pc->IsTimeStop()) return;
   Vec3 p = transform().position();
   p.x += RayVec * speed * world().time().deltaTime;
   transform().SetPosition(p);
