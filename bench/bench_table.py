@@ -98,7 +98,7 @@ def main():
         add("tower-fixed: extra frame cost / extra bare cost, 120 -> 1600 rows",
             extra_frame / extra_bare if extra_bare > 0 else None, "ratio", "<= 1",
             extra_frame <= extra_bare if extra_bare > 0 else None,
-            f"frame +{extra_frame:.1f} us, bare +{extra_bare:.1f} us (rows off screen cost their physics only)")
+            f"frame +{extra_frame:.1f} us, bare +{extra_bare:.1f} us (target: rows off screen cost no more than their physics)")
         add("tower-fixed built stage: heap per row (120 / 400 / 1600 rows)", hi["bytes_per_row"], "bytes/row",
             "<= 16384", all(tower[n]["bytes_per_row"] <= 16384 for n in (120, 400, 1600) if tower[n]),
             " / ".join(f"{tower[n]['bytes_per_row']:.0f}" for n in (120, 400, 1600) if tower[n]))

@@ -10,6 +10,7 @@
 #include "enemies/EnemiesComponents.h"
 #include "enemies/EnemyDeathClipCheck.h"
 #include "enemies/acts/EnemyActComponents.h"
+#include "localization/ContentFolderTextSource.h"
 #include "localization/LocalizationComponents.h"
 #include "localization/LocalizationContentCheck.h"
 #include "localization/LocalizationManager.h"
@@ -22,6 +23,7 @@
 #include "platform/services/JsonLinesAnalytics.h"
 #include "platform/services/JsonLinesCrashReporter.h"
 #include "platform/services/SqliteJsonDatabase.h"
+#include "platform/services/SqliteSignInService.h"
 #include "procedural/ProceduralComponents.h"
 #include "player/MainStatusManager.h"
 #include "player/PlayerComponents.h"
@@ -57,18 +59,23 @@ void RegisterGameComponents() {
 }
 
 void InstallGameServices(World& world) {
-  // The embedded backends, under the world's data directory (none: the database in memory,
-  // no report or event files).
+  // The embedded backends, under the world's data directory (none: the database and the
+  // accounts in memory, no report or event files).
   const auto& dir = world.options().dataDir;
   World* w = &world;
   auto post = [w](std::function<void()> fn, float delay) { w->Post(std::move(fn), delay); };
   world.services().Set<IJsonDatabase>(std::make_shared<SqliteJsonDatabase>(
       dir.empty() ? std::filesystem::path(":memory:") : dir / "database.sqlite", post));
+  SqliteSignInService::Options signIn;
+  signIn.clock = [w] { return w->time().time; };  // the clock World::Post delays run on
+  world.services().Set<ISignInService>(std::make_shared<SqliteSignInService>(
+      dir.empty() ? std::filesystem::path(":memory:") : dir / "accounts.sqlite", post, signIn));
   world.services().Set<ICrashReporter>(
       std::make_shared<JsonLinesCrashReporter>(dir.empty() ? std::filesystem::path() : dir / "crash_reports.jsonl"));
   world.services().Set<IAnalytics>(
       std::make_shared<JsonLinesAnalytics>(dir.empty() ? std::filesystem::path() : dir / "analytics.jsonl"));
-  InstallLocalizationServices(world);
+  // The text tables from the application's content folder, until the downloaded packages serve them.
+  world.services().Set<ITextPackageSource>(std::make_shared<ContentFolderTextSource>(world.options().contentRoot));
   // Packages: downloaded with libcurl, cached under bundle_cache/ (no disk cache without a data directory).
   world.services().Set<IPackageService>(
       std::make_shared<CurlPackageService>(dir.empty() ? std::filesystem::path() : dir / "bundle_cache"));

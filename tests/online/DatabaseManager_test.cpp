@@ -10,6 +10,7 @@
 #include "online/StageGemReceiver.h"
 #include "platform/services/JsonLinesFile.h"
 #include "platform/services/KeyValueStore.h"
+#include "platform/services/SignInService.h"
 #include "platform/services/SqliteJsonDatabase.h"
 
 namespace bh::test {
@@ -218,6 +219,40 @@ TEST_F(DatabaseManagerTest, MovingARecordKeepsItsStarsAndMarksTheMailLogin) {
   m().ChangePlayerID("fresh");
   Step(2);
   EXPECT_EQ(Read({"Player", "fresh", "loginMailAddress"}), true);
+}
+
+TEST_F(DatabaseManagerTest, DataTransferBringsThePlayerBackOnANewDevice) {
+  auto call = [&](bool create, const std::string& email, const std::string& pw) {
+    auto& auth = *world().services().Get<ISignInService>();
+    std::optional<SignInResult> got;
+    auto done = [&](const SignInResult& r) { got = r; };
+    create ? auth.CreateUser(email, pw, done) : auth.SignIn(email, pw, done);
+    for (int i = 0; i < 5 && !got; ++i) Step();
+    EXPECT_TRUE(got) << "no answer";
+    return got.value_or(SignInResult{});
+  };
+  m().CreatePlayerData();  // played without login
+  Step(2);
+  m().RequestSaveDatabase("gem", 7);
+  Step(2);
+  const SignInResult made = call(true, "kai@example.com", "correct horse");
+  ASSERT_TRUE(made.ok()) << made.message;
+  m().ChangePlayerID(made.user.userId);
+  Step(3);
+
+  Prefs().DeleteAll();  // a new device: nothing stored, the same services
+  Prefs().Save();
+  Start();
+  const SignInResult back = call(false, "Kai@Example.com", "correct horse");
+  ASSERT_TRUE(back.ok()) << back.message;
+  EXPECT_EQ(back.user.userId, made.user.userId);
+  bool finished = false;
+  m().SetupDatabasePlayerData(back.user.userId, [&] { finished = true; });
+  Step(2);
+  ASSERT_TRUE(finished);
+  EXPECT_EQ(m().playerData->gem, 7);
+  EXPECT_TRUE(m().playerData->loginMailAddress);
+  EXPECT_EQ(Prefs().GetString(PLAYER_ID_SAVE_NAME, ""), made.user.userId);
 }
 
 TEST_F(DatabaseManagerTest, DeletionRequestIsFiledAndCanBeCancelled) {

@@ -259,9 +259,19 @@ void PhysicsWorld2D::DetachFixture(Collider2D& c) {
   c.shapeDirty_ = true;
 }
 
+void PhysicsWorld2D::CountPairs(int delta) {
+  for (auto& [k, p] : pairs_)
+    for (Collider2D* c : {p.ca.get(), p.cb.get()})
+      if (c) pairCount_[c] += delta;
+}
+
 void PhysicsWorld2D::EndPairsOf(Collider2D& c) {
+  // Most colliders that go touch nothing: no walk.
+  if (auto n = pairCount_.find(&c); n == pairCount_.end() || n->second <= 0) return;
   for (auto it = pairs_.begin(); it != pairs_.end();) {
     if (it->second.ca.get() == &c || it->second.cb.get() == &c) {
+      for (Collider2D* o : {it->second.ca.get(), it->second.cb.get()})
+        if (o) --pairCount_[o];
       pendingExits_.push_back(Event{it->second.trigger ? EventKind::TriggerExit : EventKind::CollisionExit,
                                     it->second.ca, it->second.cb, {}, {0, 0}, {0, 0}});
       it = pairs_.erase(it);
@@ -538,7 +548,9 @@ void PhysicsWorld2D::Simulate(float dt) {
                                  : (stay ? EventKind::CollisionStay : EventKind::CollisionEnter);
     events.push_back(Event{kind, cur.ca, cur.cb, cur.contactsA, velOf(cur.ca.get()), velOf(cur.cb.get())});
   }
+  pairCount_.clear();
   pairs_ = std::move(current);
+  CountPairs(+1);
   Dispatch(events);
   stampProbe_.transform().SetLocalPosition(Vec3(0, 0, 0));
   lastProbe_ = stampProbe_.transform().ownChangeStamp();
@@ -782,14 +794,21 @@ std::vector<RaycastHit2D> PhysicsWorld2D::Raycast(const Vec2& origin, const Vec2
     float RayCastCallback(const b2RayCastInput& input, int32 proxyId) {
       const auto* proxy = static_cast<const b2FixtureProxy*>(broadPhase->GetUserData(proxyId));
       b2Fixture* f = proxy->fixture;
-      Collider2D* c = ColliderOf(f);
-      if (!self->InMask(*c, layerMask)) return input.maxFraction;
-      if (f->TestPoint(input.p1)) {
-        inside->push_back(c);
+      // Shape tests before the mask: the mask reads the collider's object, far away in memory.
+      // The proxy's box holds the shape at its current pose (and its swept one after a step),
+      // so a start outside the box is outside the shape: most shapes along a long ray skip
+      // the polygon test.
+      const b2AABB& box = f->GetAABB(proxy->childIndex);
+      const bool mayHold = input.p1.x >= box.lowerBound.x && input.p1.x <= box.upperBound.x &&
+                           input.p1.y >= box.lowerBound.y && input.p1.y <= box.upperBound.y;
+      if (mayHold && f->TestPoint(input.p1)) {
+        if (Collider2D* c = ColliderOf(f); self->InMask(*c, layerMask)) inside->push_back(c);
         return input.maxFraction;
       }
       b2RayCastOutput o;
       if (!f->RayCast(&o, input, proxy->childIndex)) return input.maxFraction;
+      Collider2D* c = ColliderOf(f);
+      if (!self->InMask(*c, layerMask)) return input.maxFraction;
       const float fraction = o.fraction;
       const b2Vec2 point = (1.0f - fraction) * input.p1 + fraction * input.p2;
       hits->push_back(RaycastHit2D{c, V(point), V(o.normal), fraction * length, 0.0f});

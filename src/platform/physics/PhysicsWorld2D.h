@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/GameObject.h"
@@ -95,6 +96,8 @@ class PhysicsWorld2D : public Subsystem {
   void DetachFixture(Collider2D& c);
   void CollectPairs(std::map<PairKey, Pair>& out);
   void EndPairsOf(Collider2D& c);
+  /// Adds `delta` to the pair count of both colliders of every current pair.
+  void CountPairs(int delta);
   void Dispatch(std::vector<Event>& events);
   void Deliver(const Event& e, bool sideA);
   void ApplyConstraintsBefore();
@@ -112,6 +115,7 @@ class PhysicsWorld2D : public Subsystem {
   std::map<std::uint64_t, Rigidbody2D*> bodies_;
   std::map<std::uint64_t, Collider2D*> colliders_;
   std::map<PairKey, Pair> pairs_;
+  std::unordered_map<const Collider2D*, int> pairCount_;  // pairs of pairs_ each collider is in
   std::vector<Event> pendingExits_;
   bool attachDirty_ = true;
   bool dirty_ = true;

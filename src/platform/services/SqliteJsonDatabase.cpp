@@ -12,6 +12,7 @@
 #include <chrono>
 
 #include "platform/core/Log.h"
+#include "platform/services/SqliteStatement.h"
 #include "platform/services/DatabasePath.h"
 
 namespace bh {
@@ -21,14 +22,7 @@ using nlohmann::json;
 
 namespace {
 
-struct Stmt {
-  sqlite3_stmt* s = nullptr;
-  Stmt(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &s, nullptr); }
-  ~Stmt() { sqlite3_finalize(s); }
-  Stmt(const Stmt&) = delete;
-  Stmt& operator=(const Stmt&) = delete;
-  void Bind(int i, const std::string& t) { sqlite3_bind_text(s, i, t.data(), static_cast<int>(t.size()), SQLITE_TRANSIENT); }
-};
+using Stmt = SqliteStatement;
 
 std::string Encode(const DbPath& p) {
   std::string s;

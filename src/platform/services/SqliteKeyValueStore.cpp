@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "platform/core/Log.h"
+#include "platform/services/SqliteStatement.h"
 #include "platform/core/World.h"
 
 namespace bh {
@@ -16,11 +17,7 @@ namespace fs = std::filesystem;
 namespace {
 enum Type { INT = 0, REAL = 1, TEXT = 2 };
 
-struct Stmt {
-  sqlite3_stmt* s = nullptr;
-  Stmt(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &s, nullptr); }
-  ~Stmt() { sqlite3_finalize(s); }
-};
+using Stmt = SqliteStatement;
 
 /// A sound SQLite file answers quick_check with "ok"; anything else is corrupt.
 bool Healthy(sqlite3* db) {
