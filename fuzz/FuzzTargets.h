@@ -22,6 +22,7 @@
 #include "app/GameSetup.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/core/Log.h"
+#include "platform/core/SceneLoader.h"
 #include "platform/core/World.h"
 #endif
 
@@ -132,10 +133,7 @@ inline int TemplateTarget(const std::uint8_t* data, std::size_t size) {
   WorldOptions o;
   o.contentRoot = root;
   World world(o);  // templates are cached per world: a fresh one reads the file again
-  try {
-    world.CheckTemplate("fuzz");
-  } catch (const ContentError&) {
-  }
+  (void)SceneLoader(world, world.content()).CheckTemplate("fuzz");
   return 0;
 }
 

@@ -7,6 +7,7 @@
 #include "platform/core/ContentError.h"
 #include "platform/core/JsonFile.h"
 #include "platform/core/Log.h"
+#include "platform/core/SceneLoader.h"
 #include "platform/core/World.h"
 
 namespace bh {
@@ -37,6 +38,10 @@ std::vector<std::string> ValidateContent(const fs::path& root) {
   WorldOptions wo;
   wo.contentRoot = root;
   auto world = CreateGameWorld(wo);
+  SceneLoader loader(*world, world->content());
+  auto report = [&](const std::vector<ContentError>& found) {
+    for (const auto& e : found) problems.push_back(e.what());
+  };
   std::vector<fs::path> files;
   std::error_code ec;
   for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator(); ++it)
@@ -47,13 +52,17 @@ std::vector<std::string> ValidateContent(const fs::path& root) {
     const std::string folder = rel.substr(0, rel.find('/'));
     try {
       if (folder == "scenes") {
-        world->CheckSceneFile(f);
+        report(loader.CheckSceneFile(f));
         continue;
       }
       if (folder == "templates") {
         std::string name = rel.substr(std::string("templates/").size());
         name = name.substr(0, name.size() - 5);
-        world->CheckTemplate(name);
+        auto found = loader.CheckTemplate(name);
+        if (!found.empty()) {
+          report(found);
+          continue;
+        }
       }
       RunChecks(*world, folder, f, ReadJsonFile(f));
     } catch (const ContentError& e) {

@@ -7,6 +7,7 @@
 #include "bosses/BossComponents.h"
 #include "content/ContentComponents.h"
 #include "content/ContentTexts.h"
+#include "economy/EconomyComponents.h"
 #include "enemies/EnemiesComponents.h"
 #include "enemies/EnemyDeathClipCheck.h"
 #include "enemies/acts/EnemyActComponents.h"
@@ -46,6 +47,7 @@ void RegisterGameComponents() {
   RegisterProceduralComponents();
   RegisterEngineContentChecks();
   RegisterOnlineComponents();
+  RegisterEconomyComponents();
   RegisterLocalizationComponents();
   RegisterContentPass("localization", [](const std::filesystem::path& root) { return CheckLocalizationContent(root); });
   RegisterContentComponents();

@@ -116,6 +116,14 @@ void CheckPropertyKey(const PropertyKeyDef& k, const Place& at) {
   field->load(&probe, k.value, ctx);
 }
 
+// An event calls its function on whatever components the object carries, so the name only
+// has to be an operation of some registered type; a misspelt one would never fire.
+void CheckEventFunction(const std::string& function, const Place& at) {
+  for (const TypeInfo* t : TypeRegistry::Get().All())
+    if (t->FindOperation(function)) return;
+  at.Fail("no registered component type declares the operation \"" + function + "\"");
+}
+
 AnimatorStateDef ParseState(const json& j, const Place& at) {
   OnlyKeys(j, at, {"name", "length", "loop", "speed", "events", "properties"});
   AnimatorStateDef s;
@@ -134,6 +142,7 @@ AnimatorStateDef ParseState(const json& j, const Place& at) {
       ev.time = Number(Required(list[i], e, "time"), e.At("time"));
       if (ev.time < 0.0f || ev.time > s.length) e.At("time").Fail("the time must lie within the state's length");
       ev.function = Text(Required(list[i], e, "function"), e.At("function"));
+      CheckEventFunction(ev.function, e.At("function"));
       int args = 0;
       if (list[i].contains("int")) {
         if (!list[i]["int"].is_number_integer()) e.At("int").Fail("expected an integer");

@@ -61,6 +61,7 @@ class Component : public Object {
  private:
   friend class GameObject;
   friend class World;
+  friend class SceneLoader;
   friend class TypeRegistry;
   GameObject* owner_ = nullptr;
   const TypeInfo* type_ = nullptr;

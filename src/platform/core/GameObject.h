@@ -72,6 +72,7 @@ class GameObject : public Object {
 
  private:
   friend class World;
+  friend class SceneLoader;
   friend class Scene;
   friend class Transform;
   friend class Component;

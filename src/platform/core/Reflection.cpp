@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include "platform/core/Component.h"
 #include "platform/core/Log.h"
@@ -21,7 +22,8 @@ void FieldCodec<Color>::Load(Color& v, const json& j, const LoadContext& c) {
   if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
     for (auto& e : j)
       if (!e.is_number()) c.Fail("expected [r, g, b, a]");
-    v = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j.size() == 4 ? j[3].get<float>() : 1.0f};
+    v = {detail::ReadFloat(j[0], c.At(0)), detail::ReadFloat(j[1], c.At(1)), detail::ReadFloat(j[2], c.At(2)),
+         j.size() == 4 ? detail::ReadFloat(j[3], c.At(3)) : 1.0f};
     return;
   }
   if (j.is_string()) {
@@ -42,6 +44,28 @@ void FieldCodec<Color>::Load(Color& v, const json& j, const LoadContext& c) {
 namespace detail {
 
 std::string DumpRefPath(const GameObject* g) { return g ? g->Path() : std::string(); }
+
+float ReadFloat(const json& j, const LoadContext& c) {
+  if (!j.is_number()) c.Fail("expected a number");
+  const double d = j.get<double>();
+  if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max()))
+    c.Fail("number out of range");
+  return static_cast<float>(d);
+}
+
+std::shared_ptr<const Template> LoadTemplateAt(const LoadContext& ctx, const std::string& name) {
+  if (!ctx.loadTemplate) ctx.Fail("templates cannot be set here");
+  try {
+    return ctx.loadTemplate(name);
+  } catch (const ContentError& e) {
+    // The problem belongs where the name was written; a broken template file says where in it.
+    if (e.file == ctx.file) throw;
+    // (the two messages of ContentStore::GetTemplate for a name that leads to no file)
+    if (e.message.starts_with("unknown template")) ctx.Fail("unknown template \"" + name + "\"");
+    if (e.message == "invalid template name") ctx.Fail("invalid template name \"" + name + "\"");
+    ctx.Fail("template \"" + name + "\": " + e.what());
+  }
+}
 
 GameObject* ResolveRefOrFail(const LoadContext& ctx, const std::string& path) {
   GameObject* g = ctx.resolve ? ctx.resolve(path) : nullptr;

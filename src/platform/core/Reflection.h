@@ -3,7 +3,9 @@
 // animation property tracks and debug dumps. Field codecs are chosen by the C++ type.
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <tuple>
 #include <map>
 #include <memory>
@@ -15,6 +17,7 @@
 
 #include "platform/core/ContentError.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/LinkPass.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
 
@@ -49,6 +52,8 @@ struct LoadContext {
   std::vector<std::function<void()>>* deferred = nullptr;
   /// Loads a template by name (throws ContentError when it does not exist or is malformed).
   std::function<std::shared_ptr<const Template>(const std::string&)> loadTemplate;
+  /// Checks that run once the file is built (assets, bindings); none when null.
+  LinkPass* links = nullptr;
 
   [[noreturn]] void Fail(const std::string& msg) const { throw ContentError(file, pointer.empty() ? "/" : pointer, msg); }
   [[nodiscard]] LoadContext At(std::string_view key) const {
@@ -87,6 +92,25 @@ template <class T> struct IsRef : std::false_type {};
 template <class T> struct IsRef<Ref<T>> : std::true_type { using type = T; };
 std::string DumpRefPath(const GameObject* g);
 GameObject* ResolveRefOrFail(const LoadContext& ctx, const std::string& path);
+/// A template named by a field, with a problem named at the field's place.
+std::shared_ptr<const Template> LoadTemplateAt(const LoadContext& ctx, const std::string& name);
+/// A JSON number as a float; out of the float range is an error.
+float ReadFloat(const json& j, const LoadContext& c);
+/// Whether a JSON integer or integral number fits T exactly.
+template <class T>
+bool FitsInteger(const json& j) {
+  constexpr double HI = static_cast<double>(1ull << (std::numeric_limits<T>::digits - 1)) * 2.0;  // 2^digits
+  constexpr double LO = std::numeric_limits<T>::is_signed ? -HI : 0.0;
+  if (j.is_number_unsigned()) return j.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<T>::max());
+  if (j.is_number_integer()) {
+    const auto v = j.get<std::int64_t>();
+    return std::numeric_limits<T>::is_signed ? (v >= static_cast<std::int64_t>(std::numeric_limits<T>::min()) &&
+                                                v <= static_cast<std::int64_t>(std::numeric_limits<T>::max()))
+                                             : (v >= 0 && static_cast<std::uint64_t>(v) <= std::numeric_limits<T>::max());
+  }
+  const double d = j.get<double>();
+  return std::isfinite(d) && d == std::trunc(d) && d >= LO && d < HI;
+}
 }  // namespace detail
 
 /// Encodes and decodes one field type.
@@ -101,18 +125,22 @@ json DumpValue(const T& v) { return FieldCodec<T>::Dump(v); }
 template <>
 struct FieldCodec<bool> {
   static void Load(bool& v, const json& j, const LoadContext& c) {
-    if (j.is_boolean()) v = j.get<bool>();
-    else if (j.is_number_integer()) v = j.get<int>() != 0;
-    else c.Fail("expected a boolean");
+    if (!j.is_boolean()) c.Fail("expected true or false");
+    v = j.get<bool>();
   }
   static json Dump(bool v) { return v; }
 };
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
   static void Load(T& v, const json& j, const LoadContext& c) {
-    if (j.is_number_integer()) v = j.get<T>();
-    else if (j.is_number_float() && j.get<double>() == static_cast<double>(static_cast<T>(j.get<double>()))) v = static_cast<T>(j.get<double>());
-    else c.Fail("expected an integer");
+    if (!j.is_number()) c.Fail("expected an integer");
+    if (!detail::FitsInteger<T>(j)) {
+      if (j.is_number_float() && j.get<double>() != std::trunc(j.get<double>())) c.Fail("expected an integer");
+      c.Fail("integer out of range (" + std::to_string(std::numeric_limits<T>::min()) + ".." +
+             std::to_string(std::numeric_limits<T>::max()) + ")");
+    }
+    if (j.is_number_float()) v = static_cast<T>(j.get<double>());
+    else v = j.get<T>();
   }
   static json Dump(T v) { return v; }
 };
@@ -122,8 +150,12 @@ struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
   static void Load(T& v, const json& j, const LoadContext& c) {
-    if (!j.is_number()) c.Fail("expected a number");
-    v = j.get<T>();
+    if constexpr (std::is_same_v<T, float>) {
+      v = detail::ReadFloat(j, c);
+    } else {
+      if (!j.is_number()) c.Fail("expected a number");
+      v = j.get<T>();
+    }
   }
   static json Dump(T v) {
     if constexpr (std::is_same_v<T, float>) return FloatJson(v);
@@ -142,7 +174,7 @@ template <>
 struct FieldCodec<Vec2> {
   static void Load(Vec2& v, const json& j, const LoadContext& c) {
     if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) c.Fail("expected [x, y]");
-    v = {j[0].get<float>(), j[1].get<float>()};
+    v = {detail::ReadFloat(j[0], c.At(0)), detail::ReadFloat(j[1], c.At(1))};
   }
   static json Dump(const Vec2& v) { return json::array({FloatJson(v.x), FloatJson(v.y)}); }
 };
@@ -152,7 +184,8 @@ struct FieldCodec<Vec3> {
     if (!j.is_array() || (j.size() != 3 && j.size() != 2)) c.Fail("expected [x, y, z]");
     for (auto& e : j)
       if (!e.is_number()) c.Fail("expected [x, y, z]");
-    v = {j[0].get<float>(), j[1].get<float>(), j.size() == 3 ? j[2].get<float>() : 0.0f};
+    v = {detail::ReadFloat(j[0], c.At(0)), detail::ReadFloat(j[1], c.At(1)),
+         j.size() == 3 ? detail::ReadFloat(j[2], c.At(2)) : 0.0f};
   }
   static json Dump(const Vec3& v) { return json::array({FloatJson(v.x), FloatJson(v.y), FloatJson(v.z)}); }
 };
@@ -165,7 +198,15 @@ template <class E>
 struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
   static void Load(E& v, const json& j, const LoadContext& c) {
     if (j.is_number_integer()) {
-      v = static_cast<E>(j.get<int>());
+      using U = std::underlying_type_t<E>;
+      if (!detail::FitsInteger<U>(j)) c.Fail("enumeration value out of range");
+      const E e = static_cast<E>(j.get<U>());
+      if constexpr (EnumNames<E>::defined) {
+        bool named = false;
+        for (auto& [val, name] : EnumNames<E>::Get()) named = named || val == e;
+        if (!named) c.Fail("no value " + std::to_string(j.get<long long>()) + " among " + NameList());
+      }
+      v = e;
       return;
     }
     if constexpr (EnumNames<E>::defined) {
@@ -175,10 +216,16 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
             v = val;
             return;
           }
-        c.Fail("unknown value \"" + j.get<std::string>() + "\"");
+        c.Fail("unknown value \"" + j.get<std::string>() + "\" (one of " + NameList() + ")");
       }
     }
     c.Fail("expected an enumeration value");
+  }
+  static std::string NameList() {
+    std::string out;
+    if constexpr (EnumNames<E>::defined)
+      for (auto& [val, name] : EnumNames<E>::Get()) out += (out.empty() ? "" : ", ") + std::string(name);
+    return out;
   }
   static json Dump(E v) {
     if constexpr (EnumNames<E>::defined) {
@@ -194,6 +241,7 @@ struct FieldCodec<AssetRef> {
     if (j.is_null()) v.path.clear();
     else if (j.is_string()) v.path = j.get<std::string>();
     else c.Fail("expected a resource path");
+    if (c.links && !v.path.empty()) c.links->AddAsset(v.path, c);
   }
   static json Dump(const AssetRef& v) { return v.path.empty() ? json(nullptr) : json(v.path); }
 };
@@ -206,8 +254,7 @@ struct FieldCodec<TemplateRef> {
     }
     if (!j.is_string()) c.Fail("expected a template name");
     v.name = j.get<std::string>();
-    if (!c.loadTemplate) c.Fail("templates cannot be set here");
-    v.tmpl = c.loadTemplate(v.name);
+    v.tmpl = detail::LoadTemplateAt(c, v.name);
   }
   static json Dump(const TemplateRef& v) { return v.name.empty() ? json(nullptr) : json(v.name); }
 };
@@ -295,6 +342,9 @@ struct FieldCodec<S, std::enable_if_t<detail::HasReflect<S>::value && !std::is_b
   static void Load(S& v, const json& j, const LoadContext& c) {
     if (!j.is_object()) c.Fail("expected an object");
     detail::LoadFields(Fields(), &v, j, c, "record");
+    // A record that refers to other things checks them once the file is built.
+    if constexpr (requires { S::Link(v, c); })
+      if (c.links) c.links->Add([&v, c] { S::Link(v, c); });
   }
   static json Dump(const S& v) { return detail::DumpFields(Fields(), &v); }
 };
@@ -364,15 +414,19 @@ class TypeBuilder {
     }});
     return *this;
   }
-  /// A field backed by accessors (e.g. an engine property with side effects).
+  /// A field backed by accessors (e.g. an engine property with side effects). `check`
+  /// refuses a loaded value with a message (nullptr: the value is fine).
   template <class V>
-  TypeBuilder& Property(std::string name, std::function<V(const T&)> get, std::function<void(T&, const V&)> set) {
+  TypeBuilder& Property(std::string name, std::function<V(const T&)> get, std::function<void(T&, const V&)> set,
+                        std::function<const char*(const V&)> check = {}) {
     t_.fields.push_back(FieldInfo{
         std::move(name),
-        [get, set](void* o, const json& j, const LoadContext& c) {
+        [get, set, check](void* o, const json& j, const LoadContext& c) {
           T& self = *static_cast<T*>(static_cast<Component*>(o));
           V v = get(self);
           LoadValue(v, j, c);
+          if (check)
+            if (const char* why = check(v)) c.Fail(why);
           set(self, v);
         },
         [get](const void* o) { return DumpValue(get(*static_cast<const T*>(static_cast<const Component*>(o)))); }});

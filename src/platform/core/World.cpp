@@ -9,6 +9,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Log.h"
+#include "platform/core/SceneLoader.h"
 
 namespace bh {
 
@@ -32,7 +33,8 @@ std::uint64_t NextMovedGeneration() {
 }  // namespace
 
 World::World(WorldOptions options)
-    : options_(std::move(options)), content_(options_.contentRoot), random_(options_.seed) {
+    : options_(std::move(options)), content_(options_.contentRoot), random_(options_.seed),
+      loader_(std::make_unique<SceneLoader>(*this, content_)) {
   movedGeneration_ = NextMovedGeneration();
   previous_ = g_current;
   g_current = this;
@@ -130,10 +132,14 @@ void World::Step(float dt) {
   for (auto& s : subsystems_) s->OnRender(*this);
   ++time_.frameCount;
   stepping_ = false;
+  retiredLists_.clear();
 }
 
 void World::RebuildOrder() {
-  order_.clear();
+  // A walk in progress keeps the list it started with; the new order goes into a fresh one.
+  if (!order_ || order_.use_count() > 1) order_ = std::make_shared<std::vector<Component*>>();
+  std::vector<Component*>& order = *order_;
+  order.clear();
   std::vector<GameObject*> stack;
   for (auto& scene : scenes_) {
     for (auto it = scene->roots_.rbegin(); it != scene->roots_.rend(); ++it) stack.push_back(it->get());
@@ -142,8 +148,8 @@ void World::RebuildOrder() {
       stack.pop_back();
       if (!g->activeSelf()) continue;
       for (auto& c : g->components_) {
-        c->updateOrder_ = static_cast<std::uint32_t>(order_.size());
-        order_.push_back(c.get());
+        c->updateOrder_ = static_cast<std::uint32_t>(order.size());
+        order.push_back(c.get());
       }
       for (auto it = g->children_.rbegin(); it != g->children_.rend(); ++it) stack.push_back(it->get());
     }
@@ -152,11 +158,14 @@ void World::RebuildOrder() {
   ++orderGeneration_;
 }
 
+std::shared_ptr<const std::vector<Component*>> World::WalkOrder() {
+  if (orderDirty_ || !order_) RebuildOrder();
+  return order_;
+}
+
 void World::RunStarts() {
-  if (orderDirty_) RebuildOrder();
-  const std::size_t n = order_.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    Component* c = order_[i];
+  const auto walk = WalkOrder();
+  for (Component* c : *walk) {
     if (c->started_ || !c->enabledSent_ || c->IsDestroyRequested()) continue;
     c->started_ = true;
     Guarded(c, "Start", [c] { c->Start(); });
@@ -164,21 +173,13 @@ void World::RunStarts() {
 }
 
 void World::RunPhase(void (Component::*hook)()) {
-  if (orderDirty_) RebuildOrder();
   const char* name = hook == &Component::Update ? "Update" : (hook == &Component::FixedUpdate ? "FixedUpdate" : "LateUpdate");
-  const std::size_t n = order_.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    Component* c = order_[i];
+  // Components deactivated meanwhile are skipped by their flags; ones added wait for the next phase.
+  const auto walk = WalkOrder();
+  for (Component* c : *walk) {
     if (!c->started_ || !c->enabledSent_) continue;
     Guarded(c, name, [c, hook] { (c->*hook)(); });
   }
-}
-
-void World::ForEachComponent(const std::function<void(Component&)>& fn) {
-  if (orderDirty_) RebuildOrder();
-  // Indexing a snapshot size: components added meanwhile wait for the next rebuild.
-  const std::size_t n = order_.size();
-  for (std::size_t i = 0; i < n && i < order_.size(); ++i) fn(*order_[i]);
 }
 
 void World::Activate(GameObject& root) {
@@ -321,31 +322,10 @@ GameObject* World::Instantiate(const TemplateRef& t, const Vec3& position, const
   return Instantiate(*t.tmpl, position, euler, parent);
 }
 
-std::unique_ptr<GameObject> World::BuildTemplateTree(const Template& t) {
-  std::vector<std::function<void()>> deferred;
-  LoadContext ctx;
-  ctx.file = t.file();
-  ctx.pointer = "/root";
-  ctx.world = this;
-  ctx.deferred = &deferred;
-  ctx.loadTemplate = [this](const std::string& n) { return content_.GetTemplate(n); };
-  GameObject* rootPtr = nullptr;
-  ctx.resolve = [&rootPtr](std::string_view path) -> GameObject* {
-    if (!rootPtr) return nullptr;
-    if (path.empty() || path == ".") return rootPtr;
-    Transform* tr = rootPtr->transform().Find(path);
-    return tr ? &tr->gameObject() : nullptr;
-  };
-  auto tree = BuildTree(t.root(), ctx, t.name());
-  rootPtr = tree.get();
-  for (auto& fn : deferred) fn();
-  return tree;
-}
-
 GameObject* World::Instantiate(const Template& t, const Vec3& position, const Vec3& euler, GameObject* parent) {
   std::unique_ptr<GameObject> tree;
   try {
-    tree = BuildTemplateTree(t);
+    tree = loader_->BuildTemplate(t);
   } catch (const ContentError& e) {
     Log::Error(std::string("Instantiate failed: ") + e.what());
     return nullptr;
@@ -569,7 +549,7 @@ void World::ProcessLoads() {
       continue;
     }
     try {
-      LoadSceneNow(l.name, l.mode);
+      LoadScene(l.name, l.mode);
       l.op->Complete();
     } catch (const ContentError& e) {
       Log::Error(std::string("scene load failed: ") + e.what());
@@ -594,62 +574,19 @@ void World::UnloadScene(Scene* s) {
   orderDirty_ = true;
 }
 
-World::ParsedScene World::ParseScene(const std::filesystem::path& file) {
-  ParsedScene out;
-  const std::string shown = content_.Relative(file);
-  out.file = file.string();
-  nlohmann::json doc = content_.LoadSceneDocument(file);
-  if (!doc.is_object()) throw ContentError(shown, "/", "a scene file holds a JSON object");
-  for (auto it = doc.begin(); it != doc.end(); ++it)
-    if (it.key() != "name" && it.key() != "objects" && it.key() != "settings")
-      throw ContentError(shown, "/" + it.key(), "unknown key \"" + it.key() + "\"");
-  if (!doc.contains("objects") || !doc["objects"].is_array())
-    throw ContentError(shown, "/objects", "a scene needs an \"objects\" list");
-  out.name = file.stem().string();
-  if (doc.contains("name")) {
-    if (!doc["name"].is_string()) throw ContentError(shown, "/name", "expected a text");
-    out.name = doc["name"].get<std::string>();
+Scene& World::LoadSceneNow(const std::string& nameOrPath, LoadSceneMode mode) {
+  if (stepping_) {
+    // Unloading at once would free the components the frame is walking.
+    const std::string msg = "LoadSceneNow(\"" + nameOrPath + "\") inside a frame: use LoadSceneAsync";
+    Log::Error(msg);
+    throw std::logic_error(msg);
   }
-  if (doc.contains("settings")) {
-    if (!doc["settings"].is_object()) throw ContentError(shown, "/settings", "expected an object");
-    out.settings = doc["settings"];
-  } else {
-    out.settings = nlohmann::json::object();
-  }
-
-  std::vector<std::unique_ptr<GameObject>>& roots = out.roots;
-  std::vector<std::function<void()>> deferred;
-  LoadContext ctx;
-  ctx.file = shown;
-  ctx.world = this;
-  ctx.deferred = &deferred;
-  ctx.loadTemplate = [this](const std::string& n) { return content_.GetTemplate(n); };
-  ctx.resolve = [&roots](std::string_view path) -> GameObject* {
-    auto slash = path.find('/');
-    std::string_view first = path.substr(0, slash);
-    for (auto& r : roots) {
-      if (r->name() != first) continue;
-      if (slash == std::string_view::npos) return r.get();
-      if (Transform* t = r->transform().Find(path.substr(slash + 1))) return &t->gameObject();
-    }
-    return nullptr;
-  };
-  const auto& objs = doc["objects"];
-  for (std::size_t i = 0; i < objs.size(); ++i) {
-    LoadContext c = ctx.At("objects").At(i);
-    roots.push_back(BuildTree(objs[i], c, "GameObject"));
-  }
-  for (auto& fn : deferred) fn();
-  return out;
+  return LoadScene(nameOrPath, mode);
 }
 
-void World::CheckSceneFile(const std::filesystem::path& file) { (void)ParseScene(file); }
-
-void World::CheckTemplate(const std::string& name) { (void)BuildTemplateTree(*content_.GetTemplate(name)); }
-
-Scene& World::LoadSceneNow(const std::string& nameOrPath, LoadSceneMode mode) {
+Scene& World::LoadScene(const std::string& nameOrPath, LoadSceneMode mode) {
   // Build everything detached first; a problem anywhere leaves the world as it was.
-  ParsedScene parsed = ParseScene(content_.ResolveScene(nameOrPath));
+  SceneLoader::ParsedScene parsed = loader_->LoadScene(content_.ResolveScene(nameOrPath));
   if (mode == LoadSceneMode::Single) {
     std::vector<Scene*> old;
     for (auto& s : scenes_)
@@ -669,115 +606,6 @@ Scene& World::LoadSceneNow(const std::string& nameOrPath, LoadSceneMode mode) {
   orderDirty_ = true;
   for (std::size_t i = 0; i < raw->roots_.size(); ++i) Activate(*raw->roots_[i]);
   return *raw;
-}
-
-std::unique_ptr<GameObject> World::BuildTree(const nlohmann::json& e, LoadContext& ctx, std::string_view baseName) {
-  if (!e.is_object()) ctx.Fail("an object entry is a JSON object");
-  static const std::set<std::string> keys{"name", "tag", "layer", "active", "position", "rotation",
-                                          "scale", "template", "components", "children"};
-  for (auto it = e.begin(); it != e.end(); ++it)
-    if (!keys.count(it.key())) ctx.At(it.key()).Fail("unknown key \"" + it.key() + "\"");
-
-  std::unique_ptr<GameObject> obj;
-  if (e.contains("template")) {
-    if (!e["template"].is_string()) ctx.At("template").Fail("expected a template name");
-    std::shared_ptr<const Template> t;
-    try {
-      t = ctx.loadTemplate(e["template"].get<std::string>());
-    } catch (const ContentError& err) {
-      ctx.At("template").Fail(err.what());
-    }
-    obj = BuildTemplateTree(*t);
-  } else {
-    std::string base(baseName);
-    auto slash = base.rfind('/');
-    obj = std::make_unique<GameObject>(slash == std::string::npos ? base : base.substr(slash + 1));
-  }
-
-  std::string s;
-  if (e.contains("name")) {
-    LoadValue(s, e["name"], ctx.At("name"));
-    obj->SetName(s);
-  }
-  if (e.contains("tag")) {
-    LoadValue(s, e["tag"], ctx.At("tag"));
-    obj->SetTag(s);
-  }
-  if (e.contains("layer")) {
-    int layer = 0;
-    LoadValue(layer, e["layer"], ctx.At("layer"));
-    if (layer < 0 || layer > 31) ctx.At("layer").Fail("layer must be 0..31");
-    obj->SetLayer(layer);
-  }
-  if (e.contains("active")) {
-    bool a = true;
-    LoadValue(a, e["active"], ctx.At("active"));
-    obj->active_ = a;
-  }
-  Vec3 v;
-  if (e.contains("position")) {
-    LoadValue(v, e["position"], ctx.At("position"));
-    obj->transform().SetLocalPosition(v);
-  }
-  if (e.contains("rotation")) {
-    LoadValue(v, e["rotation"], ctx.At("rotation"));
-    obj->transform().SetLocalEulerAngles(v);
-  }
-  if (e.contains("scale")) {
-    LoadValue(v, e["scale"], ctx.At("scale"));
-    obj->transform().SetLocalScale(v);
-  }
-
-  if (e.contains("components")) {
-    const auto& comps = e["components"];
-    LoadContext cl = ctx.At("components");
-    if (!comps.is_array()) cl.Fail("expected a list of components");
-    std::map<std::string, int> seen;  // n-th entry of a type overrides the n-th component of it
-    for (std::size_t i = 0; i < comps.size(); ++i) {
-      LoadContext cc = cl.At(i);
-      const auto& ce = comps[i];
-      if (!ce.is_object()) cc.Fail("a component entry is a JSON object");
-      for (auto it = ce.begin(); it != ce.end(); ++it)
-        if (it.key() != "type" && it.key() != "enabled" && it.key() != "fields")
-          cc.At(it.key()).Fail("unknown key \"" + it.key() + "\"");
-      if (!ce.contains("type") || !ce["type"].is_string()) cc.At("type").Fail("a component needs a \"type\"");
-      const std::string type = ce["type"].get<std::string>();
-      const TypeInfo* info = TypeRegistry::Get().Find(type);
-      if (!info) cc.At("type").Fail("unknown component type \"" + type + "\"");
-      Component* target = nullptr;
-      int nth = seen[type]++;
-      for (auto& existing : obj->components_)
-        if (existing->typeInfo() == info && nth-- == 0) {
-          target = existing.get();
-          break;
-        }
-      if (!target) {
-        auto c = info->create();
-        c->type_ = info;
-        target = &obj->AttachComponent(std::move(c));
-      }
-      if (ce.contains("enabled")) {
-        bool en = true;
-        LoadValue(en, ce["enabled"], cc.At("enabled"));
-        target->enabled_ = en;
-      }
-      if (ce.contains("fields")) info->LoadFields(*target, ce["fields"], cc.At("fields"));
-    }
-  }
-
-  if (e.contains("children")) {
-    const auto& ch = e["children"];
-    LoadContext cl = ctx.At("children");
-    if (!ch.is_array()) cl.Fail("expected a list of objects");
-    for (std::size_t i = 0; i < ch.size(); ++i) {
-      LoadContext c = cl.At(i);
-      auto child = BuildTree(ch[i], c, "GameObject");
-      child->parent_ = obj.get();
-      GameObject::InvalidatePaths();
-      obj->children_.push_back(std::move(child));
-    }
-  }
-  return obj;
 }
 
 // ---------------------------------------------------------------- Time facade

@@ -26,6 +26,8 @@
 
 namespace bh {
 
+class SceneLoader;
+
 enum class LoadSceneMode { Single, Additive };
 
 struct WorldOptions {
@@ -54,11 +56,9 @@ class World {
   /// Loads at the end of this frame; the operation is done once the scene is live.
   std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& nameOrPath, LoadSceneMode mode = LoadSceneMode::Single);
   /// Loads at once; throws ContentError (nothing is added when the file has a problem).
+  /// Not inside a frame (a component, a sequence, a callback): refused with std::logic_error
+  /// there, since the old scene's objects are still being walked; use LoadSceneAsync.
   Scene& LoadSceneNow(const std::string& nameOrPath, LoadSceneMode mode = LoadSceneMode::Single);
-  /// Parses and builds a scene file without adding it (content validation); throws ContentError.
-  void CheckSceneFile(const std::filesystem::path& file);
-  /// Builds a template's tree without adding it; throws ContentError.
-  void CheckTemplate(const std::string& name);
   std::shared_ptr<AsyncOperation> UnloadSceneAsync(const std::string& name);
   [[nodiscard]] Scene* GetSceneByName(std::string_view name) const;
   [[nodiscard]] Scene* activeScene() const noexcept { return active_; }
@@ -123,7 +123,21 @@ class World {
     return it == subsystemIndex_.end() ? nullptr : static_cast<T*>(it->second);
   }
 
-  // Engine internals used by objects and components.
+  /// Past this many objects moved between two physics syncs, the next sync walks every body.
+  static constexpr std::size_t MAX_MOVED_NOTES = 4096;
+
+ private:
+  // Engine internals: the objects, components and engine subsystems below reach them; the
+  // game sees only the API above.
+  friend class GameObject;
+  friend class Component;
+  friend class Transform;
+  friend class Camera;
+  friend class PhysicsWorld2D;
+  friend class RenderSystem;
+  friend class AudioSystem;
+  friend class AnimationSystem;
+
   void OnHierarchyChanged() noexcept { orderDirty_ = true; }
   /// Notes an object whose transform or layer changed, so that physics can sync only the
   /// moved subtrees before a query instead of walking every body.
@@ -131,23 +145,18 @@ class World {
   /// Moves the noted objects into `out` (in the order first noted) and starts a new list.
   /// False when the list grew past MAX_MOVED_NOTES and was dropped: sync everything.
   bool TakeMoved(std::vector<Ref<GameObject>>& out);
-  static constexpr std::size_t MAX_MOVED_NOTES = 4096;
   void AddSequence(Component& owner, Sequence&& s);
   void StopSequences(const Component& owner);
   void StopSequencesOfInactive();
   /// Sends Awake/OnEnable through a tree that just became live.
   void Activate(GameObject& root);
-  /// Calls fn for every component of every loaded scene in update order.
-  void ForEachComponent(const std::function<void(Component&)>& fn);
   /// Every component that is a T (active objects only), in update order. Cached until the
-  /// tree changes, so systems that serve one kind of component need not walk them all.
+  /// tree changes, so systems that serve one kind of component need not walk them all; a
+  /// list replaced during a frame stays valid until the frame ends.
   template <class T>
   [[nodiscard]] const std::vector<T*>& ComponentsOf();
-  /// Builds a detached object tree from a scene-file entry (used by loading and Instantiate).
-  std::unique_ptr<GameObject> BuildTree(const nlohmann::json& entry, LoadContext& ctx, std::string_view baseName);
   [[nodiscard]] bool isStepping() const noexcept { return stepping_; }
 
- private:
   struct PendingLoad {
     std::string name;
     LoadSceneMode mode;
@@ -171,6 +180,8 @@ class World {
   };
 
   void RebuildOrder();
+  /// The update order to walk; it does not change under the walk (a rebuild makes a new list).
+  std::shared_ptr<const std::vector<Component*>> WalkOrder();
   void RunPosted(std::vector<Posted> batch);
   void RunStarts();
   void RunPhase(void (Component::*hook)());
@@ -179,13 +190,7 @@ class World {
   void DestroyNow(GameObject* obj);
   void DestroyComponentNow(Component* c);
   void TickSequences();
-  struct ParsedScene {
-    std::string name, file;
-    nlohmann::json settings;
-    std::vector<std::unique_ptr<GameObject>> roots;
-  };
-  ParsedScene ParseScene(const std::filesystem::path& file);
-  std::unique_ptr<GameObject> BuildTemplateTree(const Template& t);
+  Scene& LoadScene(const std::string& nameOrPath, LoadSceneMode mode);
   void UnloadScene(Scene* s);
   Scene& KeepAliveScene();
   GameObject* Attach(std::unique_ptr<GameObject> obj, GameObject* parent);
@@ -196,12 +201,13 @@ class World {
   RandomSource random_;
   Input input_;
   ServiceRegistry services_;
+  std::unique_ptr<SceneLoader> loader_;
   std::vector<std::unique_ptr<Scene>> scenes_;
   Scene* active_ = nullptr;
   Scene* keepAlive_ = nullptr;
   std::vector<std::unique_ptr<Subsystem>> subsystems_;
   std::map<std::type_index, Subsystem*> subsystemIndex_;
-  std::vector<Component*> order_;
+  std::shared_ptr<std::vector<Component*>> order_;
   bool orderDirty_ = true;
   std::vector<Ref<GameObject>> moved_;
   std::uint64_t movedGeneration_ = 0;
@@ -214,6 +220,7 @@ class World {
     std::unordered_map<const std::type_info*, bool> isA;
   };
   std::map<std::type_index, TypedCache> typed_;
+  std::vector<std::shared_ptr<void>> retiredLists_;  // typed lists replaced during this frame
   std::vector<Ref<GameObject>> destroyQueue_;
   std::vector<Ref<Component>> componentDestroyQueue_;
   std::vector<DelayedDestroy> delayed_;
@@ -227,13 +234,17 @@ class World {
 
 template <class T>
 const std::vector<T*>& World::ComponentsOf() {
-  if (orderDirty_) RebuildOrder();
+  if (orderDirty_ || !order_) RebuildOrder();
   TypedCache& c = typed_[std::type_index(typeid(T))];
+  if (c.list && c.generation != orderGeneration_ && stepping_) {
+    // A caller up the stack may be iterating the old list: it stays alive until the frame ends.
+    retiredLists_.push_back(std::move(c.list));
+  }
   if (!c.list) c.list = std::make_shared<std::vector<T*>>();
   auto& list = *static_cast<std::vector<T*>*>(c.list.get());
   if (c.generation != orderGeneration_) {
     list.clear();
-    for (Component* comp : order_) {
+    for (Component* comp : *order_) {
       auto [it, fresh] = c.isA.try_emplace(&typeid(*comp), false);
       if (fresh) it->second = dynamic_cast<T*>(comp) != nullptr;
       if (it->second) list.push_back(static_cast<T*>(comp));

@@ -121,9 +121,14 @@ void Rigidbody2D::Reflect(TypeBuilder<Rigidbody2D>& b) {
   b.Property<float>("gravityScale", [](const Rigidbody2D& r) { return r.gravityScale(); },
                     [](Rigidbody2D& r, const float& v) { r.SetGravityScale(v); });
   b.Property<float>("mass", [](const Rigidbody2D& r) { return r.mass(); },
-                    [](Rigidbody2D& r, const float& v) { r.SetMass(v); });
+                    [](Rigidbody2D& r, const float& v) { r.SetMass(v); },
+                    [](const float& v) -> const char* { return v > 0.0f ? nullptr : "mass must be positive"; });
   b.Property<int>("constraints", [](const Rigidbody2D& r) { return r.constraints(); },
-                  [](Rigidbody2D& r, const int& v) { r.SetConstraints(v); });
+                  [](Rigidbody2D& r, const int& v) { r.SetConstraints(v); },
+                  [](const int& v) -> const char* {
+                    return (v & ~RigidbodyConstraints2D::FreezeAll) == 0 ? nullptr
+                                                                         : "constraints are the bits 1 (x), 2 (y), 4 (rotation)";
+                  });
   b.Property<Vec2>("velocity", [](const Rigidbody2D& r) { return r.velocity(); },
                    [](Rigidbody2D& r, const Vec2& v) { r.SetVelocity(v); });
 }

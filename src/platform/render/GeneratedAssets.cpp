@@ -24,13 +24,20 @@ fs::path GeneratedAssets::DefaultRoot() {
 }
 
 std::optional<fs::path> GeneratedAssets::Find(std::string_view resourcePath) const {
+  std::string why;
+  auto file = Locate(resourcePath, &why);
+  if (!file) Log::Warning("asset \"" + std::string(resourcePath) + "\": " + why);
+  return file;
+}
+
+std::optional<fs::path> GeneratedAssets::Locate(std::string_view resourcePath, std::string* why) const {
   const std::string path(resourcePath);
   // Content names the resource; it must not reach outside the generated folder.
   const fs::path rel = fs::path(path).lexically_normal();
   const bool escapes = rel.empty() || rel.is_absolute() || *rel.begin() == ".." || path.find('\\') != std::string::npos;
   const auto slash = path.find('/');
   if (escapes || slash == std::string::npos) {
-    Log::Warning("asset \"" + path + "\": not a resource path (expected sprites/NAME, sound/NAME or FOLDER/NAME)");
+    if (why) *why = "not a resource path (expected sprites/NAME, sound/NAME or FOLDER/NAME)";
     return std::nullopt;
   }
   const std::string kind = path.substr(0, slash);
@@ -41,7 +48,7 @@ std::optional<fs::path> GeneratedAssets::Find(std::string_view resourcePath) con
   }
   std::error_code ec;
   if (!fs::is_regular_file(file, ec)) {
-    Log::Warning("asset \"" + path + "\": no file " + file.string());
+    if (why) *why = "no file " + file.string();
     return std::nullopt;
   }
   return file;

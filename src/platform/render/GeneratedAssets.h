@@ -4,6 +4,7 @@
 // any other folder a sound: "SE/Enemy/Boss/Punch" -> <root>/SE/Enemy/Boss/Punch.wav.
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace bh {
@@ -19,6 +20,8 @@ class GeneratedAssets {
   /// The file behind a resource path; nullopt (and a warning) when the path is malformed,
   /// climbs out of the root, or names no file.
   [[nodiscard]] std::optional<std::filesystem::path> Find(std::string_view resourcePath) const;
+  /// The same without the warning; `why` says what is wrong when there is no file.
+  [[nodiscard]] std::optional<std::filesystem::path> Locate(std::string_view resourcePath, std::string* why = nullptr) const;
 
   [[nodiscard]] const std::filesystem::path& root() const noexcept { return root_; }
 

@@ -27,6 +27,8 @@ struct UIBinding {
         .Field("operation", &UIBinding::operation)
         .Field("arg", &UIBinding::arg);
   }
+  /// The link pass's check: the component type declares the operation and the target carries it.
+  static void Link(const UIBinding& b, const LoadContext& at);
   /// Calls the operation; logs a warning and returns false when the target is gone or has
   /// no such component or operation.
   bool Invoke(const json& eventValue = nullptr) const;

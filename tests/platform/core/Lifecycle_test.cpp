@@ -2,6 +2,7 @@
 
 #include "common/HookRecorder.h"
 #include "common/TestWorld.h"
+#include "platform/render/Camera.h"
 
 namespace bh::test {
 
@@ -185,6 +186,61 @@ TEST_F(Lifecycle, TemplatesInstantiateWithInternalReferences) {
   auto* spawner = g->GetComponentByName("DemoSpawner");
   ASSERT_NE(spawner, nullptr);
   EXPECT_EQ(spawner->typeInfo()->DumpFields(*spawner)["target"], g->Path() + "/Arm");
+}
+
+// The update walk must not change under a component that changes the tree: each live
+// component updates exactly once per frame, however the tree changed meanwhile.
+TEST_F(Lifecycle, TreeChangesDuringUpdateNeitherRepeatNorSkipComponents) {
+  struct Toggler : Component {
+    GameObject* off = nullptr;
+    GameObject* on = nullptr;
+    void Update() override {
+      off->SetActive(!off->activeSelf());
+      on->SetActive(true);
+      (void)Camera::main();  // rebuilds the cached lists from the changed tree
+    }
+  };
+  GameObject& early = world().CreateObject("early");
+  Add(early, "early");
+  early.SetActive(false);
+  GameObject& t = world().CreateObject("toggler");
+  auto& toggler = t.AddComponent<Toggler>();
+  GameObject& b = world().CreateObject("b");
+  Add(b, "b");
+  for (const char* name : {"c", "d", "e"}) Add(world().CreateObject(name), name);
+  toggler.off = &b;
+  toggler.on = &early;
+  Step(1);  // b goes off, early comes on (it starts next frame)
+  Step(1);  // b comes back on
+  for (const char* name : {"c", "d", "e"}) {
+    const auto hooks = Only(name);
+    EXPECT_EQ(std::count(hooks.begin(), hooks.end(), "Update"), 2) << name;
+  }
+  const auto hooks = Only("early");
+  EXPECT_EQ(std::count(hooks.begin(), hooks.end(), "Update"), 1);
+}
+
+TEST_F(Lifecycle, LoadSceneNowInsideAFrameIsRefusedAndTheWalkGoesOn) {
+  static std::string refused;
+  struct Loader : Component {
+    void Update() override {
+      try {
+        world().LoadSceneNow("basic");  // would free the objects this walk is visiting
+      } catch (const std::logic_error& e) {
+        refused = e.what();
+      }
+      world().LoadSceneAsync("basic");
+    }
+  };
+  refused.clear();
+  world().CreateObject("loader").AddComponent<Loader>();
+  Add(world().CreateObject("after"), "after");
+  Step(1);
+  EXPECT_NE(refused.find("LoadSceneAsync"), std::string::npos) << refused;
+  EXPECT_EQ(Only("after"), (std::vector<std::string>{"Awake", "OnEnable", "Start", "Update", "LateUpdate", "OnDisable",
+                                                      "OnDestroy"}));
+  ASSERT_NE(world().activeScene(), nullptr);
+  EXPECT_NE(world().Find("Root/Child"), nullptr);  // the deferred load took effect at the frame's end
 }
 
 }  // namespace bh::test

@@ -21,7 +21,8 @@ class SignInServiceTest : public ::testing::Test {
   std::shared_ptr<SqliteSignInService> Open() {
     SqliteSignInService::Options o;
     o.clock = [this] { return now_; };
-    o.memLimitBytes = SqliteSignInService::MIN_MEM_LIMIT_BYTES;  // the cheapest cost allowed: fast tests
+    o.memLimitBytes = std::size_t{1} << 20;  // below the allowed minimum: raised to 19 MiB, 2 passes (fast tests)
+    o.opsLimit = 1;
     return std::make_shared<SqliteSignInService>(File(), [this](std::function<void()> fn, float delay) {
       queue_.push_back({now_ + delay, seq_++, std::move(fn)});
     }, o);
