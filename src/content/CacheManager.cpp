@@ -11,6 +11,7 @@
 #include "content/VersionNumber.h"
 #include "platform/core/ContentError.h"
 #include "platform/core/Log.h"
+#include "platform/core/SceneLoader.h"
 #include "platform/core/World.h"
 #include "platform/services/FileSystem.h"
 
@@ -133,6 +134,11 @@ Sequence CacheManager::ReloadSequence() {
   Reloaded = true;
 }
 
+std::unique_ptr<GameObject> CacheManager::BuildConfObject(World& world, const nlohmann::json& entry, const std::string& label) {
+  SceneLoader loader(world, world.content());
+  return loader.BuildTemplate(Template(CONF_OBJECT_NAME, label, entry));
+}
+
 bool CacheManager::ApplyConfiguration(const std::shared_ptr<ContentPackage>& bundle) {
   Log::Info(std::string("lading") + CONF_OBJECT_NAME);
   if (!bundle) {
@@ -144,15 +150,7 @@ bool CacheManager::ApplyConfiguration(const std::shared_ptr<ContentPackage>& bun
   std::unique_ptr<GameObject> obj;
   if (entry.is_object()) {
     try {
-      std::vector<std::function<void()>> deferred;
-      LoadContext ctx;
-      ctx.file = bundle->label() + ":" + CONF_OBJECT_NAME;
-      ctx.world = &world();
-      ctx.deferred = &deferred;
-      ctx.loadTemplate = [this](const std::string& n) { return world().content().GetTemplate(n); };
-      ctx.resolve = [](std::string_view) -> GameObject* { return nullptr; };
-      obj = world().BuildTree(entry, ctx, CONF_OBJECT_NAME);
-      for (auto& fn : deferred) fn();
+      obj = BuildConfObject(world(), entry, bundle->label() + ":" + CONF_OBJECT_NAME);
     } catch (const ContentError& e) {
       Log::Warning(e.what());
       obj.reset();

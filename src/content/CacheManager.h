@@ -67,6 +67,9 @@ class CacheManager : public Component {
   bool GetStorySpriteHashAndCRC(int chapter, Hash128& hash, std::uint32_t& crc) const;
   bool GetTutorialSpriteHashAndCRC(Hash128& hash, std::uint32_t& crc) const;
 
+  /// The configuration object of a package entry, built detached; throws ContentError.
+  static std::unique_ptr<GameObject> BuildConfObject(World& world, const nlohmann::json& entry, const std::string& label);
+
   static void Reflect(TypeBuilder<CacheManager>& b);
 
  private:

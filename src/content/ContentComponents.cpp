@@ -7,6 +7,7 @@
 #include "content/StageList.h"
 #include "content/StorageSettings.h"
 #include "platform/core/ContentError.h"
+#include "platform/core/SceneLoader.h"
 #include "platform/core/World.h"
 
 namespace bh {
@@ -14,20 +15,15 @@ namespace bh {
 void CheckPackageSource(World& world, const std::filesystem::path& file, const nlohmann::json& doc) {
   const std::string p = file.generic_string();
   if (p.find("/scenes/") != std::string::npos) {
-    world.CheckSceneFile(file);
+    SceneLoader loader(world, world.content());
+    auto problems = loader.CheckSceneFile(file);
+    if (!problems.empty()) throw problems.front();
     return;
   }
   if (file.stem() != CacheManager::CONF_OBJECT_NAME) return;
-  std::vector<std::function<void()>> deferred;
-  LoadContext ctx;
-  ctx.file = world.content().Relative(file);
-  ctx.world = &world;
-  ctx.deferred = &deferred;
-  ctx.loadTemplate = [&world](const std::string& n) { return world.content().GetTemplate(n); };
-  ctx.resolve = [](std::string_view) -> GameObject* { return nullptr; };
-  auto obj = world.BuildTree(doc, ctx, CacheManager::CONF_OBJECT_NAME);
-  for (auto& fn : deferred) fn();
-  if (!obj->GetComponent<CacheConf>()) throw ContentError(ctx.file, "/components", "needs a CacheConf");
+  const std::string shown = world.content().Relative(file);
+  auto obj = CacheManager::BuildConfObject(world, doc, shown);
+  if (!obj->GetComponent<CacheConf>()) throw ContentError(shown, "/components", "needs a CacheConf");
 }
 
 void RegisterContentComponents() {
