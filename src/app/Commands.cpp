@@ -9,6 +9,7 @@
 #include "app/GameSetup.h"
 #include "app/HeadlessRunner.h"
 #include "app/Replay.h"
+#include "app/StorageCommand.h"
 #include "app/TowerPreview.h"
 #include "online/OnlineComponents.h"
 #include "platform/core/ContentStore.h"
@@ -59,6 +60,7 @@ void RegisterAllCommands() {
   RegisterReplayCommand();
   RegisterPreviewCommand();
   RegisterDbCommand();
+  RegisterStorageCommand();
 }
 
 int RunCommand(int argc, char** argv) {
@@ -83,13 +85,13 @@ int RunCommand(int argc, char** argv) {
     if (cl.Has("--validate-content")) return ValidateCommand();
     if (cl.Has("--headless")) {
       static const std::vector<std::string> known{"--headless", "--scene", "--frames", "--dt", "--seed", "--screen",
-                                                  "--input", "--record", "--dump", "--data-dir", "--stats"};
+                                                  "--input", "--record", "--dump", "--data-dir", "--stats", "--log"};
       if (auto bad = cl.Unknown(known); !bad.empty()) throw UsageError{"unknown option " + bad.front()};
       return RunHeadless(ParseRunOptions(cl));
     }
     static const std::vector<std::string> desktop{"--scene", "--frames", "--dt", "--seed", "--screen", "--input",
                                                   "--record", "--dump", "--data-dir", "--screenshot", "--at-frame",
-                                                  "--stats"};
+                                                  "--stats", "--log"};
     if (auto bad = cl.Unknown(desktop); !bad.empty()) throw UsageError{"unknown option " + bad.front()};
     return RunDesktop(ParseDesktopOptions(cl));
   } catch (const UsageError& e) {

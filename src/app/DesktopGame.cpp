@@ -20,6 +20,7 @@
 #include "app/InputScript.h"
 #include "app/Replay.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/services/AppServices.h"
 #include "platform/core/ContentError.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -245,6 +246,7 @@ int Play(DesktopOptions o) {
       last = SDL_GetPerformanceCounter();
       continue;
     }
+    if (auto* app = world->services().Get<IApplication>(); app && app->quitRequested()) break;
     if (mapper.TakeEscape()) PressPauseButton(*world);
     std::vector<Touch> touches = mapper.TakeFrameTouches();
     if (recording) {

@@ -74,6 +74,7 @@ RunOptions ParseRunOptions(const CommandLine& cl) {
   if (auto v = cl.Value("--data-dir")) o.dataDir = *v;
   else o.dataDir = DefaultDataDir();
   o.stats = cl.Has("--stats");
+  o.logAll = cl.Has("--log");
   return o;
 }
 
@@ -92,7 +93,7 @@ int RunHeadless(const RunOptions& o) {
   }
 
   // The run's own output is the dump and, on a problem, one line: only errors are echoed.
-  Log::SetEchoLevel(LogLevel::Error);
+  Log::SetEchoLevel(o.logAll ? LogLevel::Log : LogLevel::Error);
   WorldOptions wo;
   wo.dataDir = o.dataDir;
   wo.seed = o.seed;

@@ -29,6 +29,7 @@ struct RunOptions {
   std::string dumpFile = "-";  ///< "" writes no dump
   std::filesystem::path dataDir;
   bool stats = false;
+  bool logAll = false;  ///< --log: echo every log line to stderr, not only errors
   /// Called after each frame (screenshots, replays hook in here).
   std::function<void(World&, long long frame)> afterFrame;
   /// Called once after the last frame.

@@ -5,6 +5,8 @@
 #include "app/GameRunResult.h"
 #include "app/demo/DemoComponents.h"
 #include "bosses/BossComponents.h"
+#include "content/ContentComponents.h"
+#include "content/ContentTexts.h"
 #include "economy/EconomyComponents.h"
 #include "enemies/EnemiesComponents.h"
 #include "enemies/EnemyDeathClipCheck.h"
@@ -13,10 +15,13 @@
 #include "localization/LocalizationComponents.h"
 #include "localization/LocalizationContentCheck.h"
 #include "menus/MenusComponents.h"
+#include "localization/LocalizationManager.h"
 #include "online/DatabaseStageRecords.h"
 #include "online/OnlineComponents.h"
 #include "platform/core/World.h"
 #include "platform/physics/LayerPlan.h"
+#include "platform/services/AppServices.h"
+#include "platform/services/CurlPackageService.h"
 #include "platform/services/JsonLinesAnalytics.h"
 #include "platform/services/JsonLinesCrashReporter.h"
 #include "platform/services/SqliteJsonDatabase.h"
@@ -47,6 +52,13 @@ void RegisterGameComponents() {
   RegisterLocalizationComponents();
   RegisterContentPass("localization", [](const std::filesystem::path& root) { return CheckLocalizationContent(root); });
   RegisterMenusComponents();
+  RegisterContentComponents();
+  RegisterContentCheck("packages", CheckPackageSource);
+  // The content windows' texts come from the text table once it is loaded.
+  ContentTexts::lookup = [](const std::string& key) {
+    const std::string text = LocalizationManager::instance ? LocalizationManager::instance->GetLocalizedValue(key) : "";
+    return text.empty() ? key : text;
+  };
   // Each subsystem folder adds its registration call here.
 }
 
@@ -68,6 +80,11 @@ void InstallGameServices(World& world) {
       std::make_shared<JsonLinesAnalytics>(dir.empty() ? std::filesystem::path() : dir / "analytics.jsonl"));
   // The text tables from the application's content folder, until the downloaded packages serve them.
   world.services().Set<ITextPackageSource>(std::make_shared<ContentFolderTextSource>(world.options().contentRoot));
+  // Packages: downloaded with libcurl, cached under bundle_cache/ (no disk cache without a data directory).
+  world.services().Set<IPackageService>(
+      std::make_shared<CurlPackageService>(dir.empty() ? std::filesystem::path() : dir / "bundle_cache"));
+  world.services().Set<IApplication>(std::make_shared<EmbeddedApplication>());
+  ApplyStorageSettings(world);
   auto records = std::make_shared<DatabaseStageRecords>(world);
   world.services().Set<StageRecordService>(records);
   world.services().Set<StageGemReceiver>(records);

@@ -9,6 +9,7 @@
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/PhysicsWorld2D.h"
 #include "platform/physics/Rigidbody2D.h"
+#include "platform/services/PackagePump.h"
 #include "platform/ui/UiComponents.h"
 
 namespace bh {
@@ -53,6 +54,7 @@ void RegisterEngineComponents() {
 
 void InstallEngineSubsystems(World& world) {
   // Each engine module adds its subsystem here.
+  world.AddSubsystem(std::make_unique<PackagePump>());
   world.AddSubsystem(std::make_unique<PhysicsWorld2D>(world));
   InstallUi(world);
   world.AddSubsystem(std::make_unique<AnimationSystem>());

@@ -32,8 +32,39 @@ std::string ContentStore::Relative(const fs::path& p) const {
   return "content/" + rel.generic_string();
 }
 
+namespace {
+constexpr std::string_view MOUNTED_PREFIX = "package:/";
+}  // namespace
+
+void ContentStore::MountScene(const std::string& name, std::weak_ptr<const SceneSource> source) {
+  auto& list = mounted_[name];
+  std::erase_if(list, [](const auto& w) { return w.expired(); });
+  list.push_back(std::move(source));
+}
+
+const nlohmann::json* ContentStore::FindMounted(const std::string& name) const {
+  auto it = mounted_.find(name);
+  if (it == mounted_.end()) return nullptr;
+  // The latest mount wins.
+  for (auto w = it->second.rbegin(); w != it->second.rend(); ++w)
+    if (auto s = w->lock())
+      if (const nlohmann::json* doc = s->FindScene(name)) return doc;
+  return nullptr;
+}
+
+nlohmann::json ContentStore::LoadSceneDocument(const fs::path& file) const {
+  const std::string p = file.generic_string();
+  if (p.starts_with(MOUNTED_PREFIX)) {
+    const std::string name = file.stem().string();
+    if (const nlohmann::json* doc = FindMounted(name)) return *doc;
+    throw ContentError(p, "/", "the package of scene \"" + name + "\" is no longer loaded");
+  }
+  return LoadJson(file);
+}
+
 fs::path ContentStore::ResolveScene(const std::string& nameOrPath) const {
   std::error_code ec;
+  if (FindMounted(nameOrPath)) return fs::path(std::string(MOUNTED_PREFIX) + nameOrPath + ".json");
   const bool looksLikePath = nameOrPath.find('/') != std::string::npos || nameOrPath.ends_with(".json");
   if (looksLikePath) {
     if (fs::is_regular_file(nameOrPath, ec)) return fs::path(nameOrPath);

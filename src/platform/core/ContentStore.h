@@ -7,10 +7,19 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/Template.h"
 
 namespace bh {
+
+/// Scenes that do not live under content/scenes (those of a loaded content package).
+class SceneSource {
+ public:
+  virtual ~SceneSource() = default;
+  /// The scene's document, nullptr when the source no longer has it.
+  [[nodiscard]] virtual const nlohmann::json* FindScene(const std::string& name) const = 0;
+};
 
 class ContentStore {
  public:
@@ -22,6 +31,11 @@ class ContentStore {
   /// A scene name ("sandbox" = content/scenes/sandbox.json) or a path to a scene file.
   /// Throws ContentError when there is no such scene.
   [[nodiscard]] std::filesystem::path ResolveScene(const std::string& nameOrPath) const;
+  /// Makes a scene of `source` loadable by name while the source lives and still has it;
+  /// it is found before a content/scenes file of the same name.
+  void MountScene(const std::string& name, std::weak_ptr<const SceneSource> source);
+  /// A scene file's document: a mounted scene's for the paths ResolveScene gives them.
+  [[nodiscard]] nlohmann::json LoadSceneDocument(const std::filesystem::path& file) const;
   /// ReadJsonFile: bounded in size and depth; any failure a ContentError with line and column.
   [[nodiscard]] static nlohmann::json LoadJson(const std::filesystem::path& file);
   /// A template by name ("enemies/walker"), parsed once and cached.
@@ -33,7 +47,10 @@ class ContentStore {
 
  private:
   std::filesystem::path root_;
+  [[nodiscard]] const nlohmann::json* FindMounted(const std::string& name) const;
+
   std::map<std::string, std::shared_ptr<const Template>> templates_;
+  std::map<std::string, std::vector<std::weak_ptr<const SceneSource>>> mounted_;
 };
 
 }  // namespace bh

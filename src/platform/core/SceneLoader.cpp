@@ -113,7 +113,7 @@ SceneLoader::ParsedScene SceneLoader::ParseScene(const fs::path& file, std::vect
   ParsedScene out;
   const std::string shown = content_.Relative(file);
   out.file = file.string();
-  nlohmann::json doc = ContentStore::LoadJson(file);
+  nlohmann::json doc = content_.LoadSceneDocument(file);
   if (!doc.is_object()) throw ContentError(shown, "/", "a scene file holds a JSON object");
   for (auto it = doc.begin(); it != doc.end(); ++it)
     if (it.key() != "name" && it.key() != "objects" && it.key() != "settings")

@@ -8,6 +8,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Widgets.h"
+#include "platform/ui/WindowPanel.h"
 
 namespace bh {
 
@@ -23,6 +24,7 @@ void RegisterUiComponents() {
   r.Add<ScrollRect>("ScrollRect");
   r.Add<InputField>("InputField");
   r.Add<EventTrigger>("EventTrigger");
+  r.Add<WindowPanel>("WindowPanel");
 }
 
 void InstallUi(World& world) { world.AddSubsystem(std::make_unique<EventSystem>()); }

@@ -1,0 +1,125 @@
+#include "content/StageBundleLoad.h"
+
+#include "content/CacheManager.h"
+#include "content/ContentTexts.h"
+#include "content/StageFetch.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/services/AppServices.h"
+#include "platform/services/PackageService.h"
+
+namespace bh {
+
+void StageBundleLoad::Reflect(TypeBuilder<StageBundleLoad>& b) {
+  b.Field("bundleURL", &StageBundleLoad::bundleURL)
+      .Field("stageName", &StageBundleLoad::stageName)
+      .Field("m_CRC", &StageBundleLoad::m_CRC)
+      .Field("load_ani", &StageBundleLoad::load_ani)
+      .Field("keeping", &StageBundleLoad::keeping)
+      .Field("keepTitle", &StageBundleLoad::keepTitle)
+      .Field("keepMessage", &StageBundleLoad::keepMessage)
+      .Field("updateWindowButton", &StageBundleLoad::updateWindowButton)
+      .Field("errorWindowAnim", &StageBundleLoad::errorWindowAnim)
+      .Field("progressText", &StageBundleLoad::progressText)
+      .Operation("OnClickUpdateWindow", &StageBundleLoad::OnClickUpdateWindow)
+      .Operation("OnClickGameOver", &StageBundleLoad::OnClickGameOver)
+      .Operation("CloseErrorWindow", &StageBundleLoad::CloseErrorWindow);
+}
+
+void StageBundleLoad::DumpExtra(nlohmann::json& out) const { out["m_Hash"] = m_Hash.ToString(); }
+
+void StageBundleLoad::LoadStage(int chapter, int stage, bool unloadUI) {
+  StartSequence(Load(Kind::Chapter, chapter, stage, unloadUI));
+}
+
+void StageBundleLoad::LoadBounusStage(int stage, bool unloadUI) {
+  StartSequence(Load(Kind::Bonus, stage, stage, unloadUI));
+}
+
+void StageBundleLoad::OnClickUpdateWindow() {
+  if (auto* app = world().services().Get<IApplication>()) app->OpenURL(STORE_URL);
+  else Log::Warning(std::string("no application service to open ") + STORE_URL);
+}
+
+void StageBundleLoad::OnClickGameOver() {
+  if (auto* app = world().services().Get<IApplication>()) app->Quit();
+  else Log::Warning("no application service to quit");
+}
+
+void StageBundleLoad::CloseErrorWindow() {
+  if (Animator* a = errorWindowAnim.get()) a->SetBool("Open", false);
+}
+
+void StageBundleLoad::SetLoading(bool on) {
+  if (Animator* a = load_ani.get()) a->SetBool("Loading", on);
+}
+
+void StageBundleLoad::ShowNotice(const std::string& titleKey, const std::string& messageKey, bool updateButton) {
+  SetLoading(false);
+  if (Animator* a = keeping.get()) a->SetBool("Open", true);
+  if (Text* t = keepTitle.get()) t->SetText(ContentTexts::Get(titleKey));
+  if (Text* t = keepMessage.get()) t->SetText(ContentTexts::Get(messageKey));
+  if (GameObject* b = updateWindowButton.get()) b->SetActive(updateButton);
+}
+
+bool StageBundleLoad::PassGates() {
+  CacheManager* cm = CacheManager::Instance;
+  if (cm->IsUpdateRequired()) {
+    ShowNotice("NEW_VERSION_TITLE", "NEW_VERSION_MESSAGE", true);
+    return false;
+  }
+  if (cm->IsMaintenance()) {
+    ShowNotice("MAINTENANCE_TITLE", "MAINTENANCE_MESSAGE", false);
+    return false;
+  }
+  return true;
+}
+
+void StageBundleLoad::ShowProgress(const PackageRequest& r) {
+  Text* t = progressText.get();
+  if (!t) return;
+  t->SetText(r.bytesTotal > 0 ? std::to_string(r.bytesReceived) + " / " + std::to_string(r.bytesTotal)
+                              : std::to_string(r.bytesReceived));
+}
+
+Sequence StageBundleLoad::Load(Kind kind, int chapterOrBonus, int stage, bool unloadUI) {
+  // Also waits while there is no manager yet: its first load makes it the instance.
+  while (!CacheManager::Instance || !CacheManager::Instance->Reloaded) {
+    Log::Info("reloading");
+    co_await WaitSeconds(RELOAD_POLL_SECONDS);
+  }
+  if (!PassGates()) co_return;
+  CacheManager* cm = CacheManager::Instance;
+  if (kind == Kind::Chapter) {
+    Log::Info("StageLoading");
+    bundleURL = StageFetch::ChapterURL(chapterOrBonus);
+    cm->GetStageHashAndCRC(chapterOrBonus, m_Hash, m_CRC);
+  } else {
+    Log::Info("StageLoading");
+    bundleURL = StageFetch::BonusURL(chapterOrBonus);
+    cm->GetBonusStageHash(chapterOrBonus, m_Hash, m_CRC);
+  }
+  SetLoading(true);
+  std::shared_ptr<PackageRequest> request;
+  co_await StageFetch::Request(bundleURL, m_Hash, m_CRC, request,
+                               [this](const PackageRequest& r) { ShowProgress(r); });
+  bool ok = StageFetch::CheckPackage(request, bundleURL);
+  if (ok) {
+    if (kind == Kind::Chapter) {
+      Log::Info("Loading" + bundleURL);
+      stageName = StageFetch::ChapterSceneName(chapterOrBonus, stage);
+      Log::Info("Loading" + stageName);
+    } else {
+      stageName = StageFetch::BonusSceneName(chapterOrBonus);
+    }
+    co_await StageFetch::AddStageScene(request->package, stageName, ok);
+  }
+  SetLoading(false);
+  if (!ok) {
+    if (Animator* a = errorWindowAnim.get()) a->SetBool("Open", true);
+    co_return;
+  }
+  if (unloadUI) co_await StageFetch::UnloadScene("UI");
+}
+
+}  // namespace bh

@@ -1,0 +1,38 @@
+#pragma once
+// The storage layout every package fetch shares: hosts, platform folder, package
+// addresses, and the fetch helpers of the configuration and the text tables.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/core/Sequence.h"
+#include "platform/services/ContentPackage.h"
+
+namespace bh {
+
+struct Utility {
+  enum class BuildType { PRODUCT = 0, DEVELOP = 1 };
+
+  static constexpr int BONUS_STAGE_CHAPTER_NUM = 101;
+  static const std::string IOS_DIR_NAME;      ///< "stage_ios" (defined, not used)
+  static const std::string ANDROID_DIR_NAME;  ///< "stage_android"
+  /// Storage hosts (settings): a host name ("cdn.example.com", reached over https) or a
+  /// base address with its scheme ("https://h/base", "file:///srv/storage").
+  static std::string PRODUCT_STORAGE_NAME;
+  static std::string DEVELOP_STORAGE_NAME;
+
+  /// The host of a build type; an empty text for any value but PRODUCT and DEVELOP.
+  [[nodiscard]] static std::string StorageHost(int buildType);
+  /// "https://" + host (or the base address as it stands) + "/" + folder + "/" + name.
+  [[nodiscard]] static std::string StorageURL(const std::string& host, const std::string& folder,
+                                              const std::string& name);
+
+  using BundleCallback = std::function<void(std::shared_ptr<ContentPackage>)>;
+  /// Fetches a package from the production host without cache data; `callback` gets the
+  /// package, and is not called when the fetch fails (logged). A step sequence to wait on.
+  static Sequence GetAssetBundle(std::string bundleName, BundleCallback callback);
+  /// The same from the host of `buildType`.
+  static Sequence GetAssetBundle(std::string bundleName, int buildType, BundleCallback callback);
+};
+
+}  // namespace bh
