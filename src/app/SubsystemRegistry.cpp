@@ -11,7 +11,7 @@
 #include "enemies/EnemiesComponents.h"
 #include "enemies/EnemyDeathClipCheck.h"
 #include "enemies/acts/EnemyActComponents.h"
-#include "localization/ContentFolderTextSource.h"
+#include "localization/DownloadTextSource.h"
 #include "localization/LocalizationComponents.h"
 #include "localization/LocalizationContentCheck.h"
 #include "menus/MenusComponents.h"
@@ -78,8 +78,8 @@ void InstallGameServices(World& world) {
       std::make_shared<JsonLinesCrashReporter>(dir.empty() ? std::filesystem::path() : dir / "crash_reports.jsonl"));
   world.services().Set<IAnalytics>(
       std::make_shared<JsonLinesAnalytics>(dir.empty() ? std::filesystem::path() : dir / "analytics.jsonl"));
-  // The text tables from the application's content folder, until the downloaded packages serve them.
-  world.services().Set<ITextPackageSource>(std::make_shared<ContentFolderTextSource>(world.options().contentRoot));
+  // The text tables come as the packages "local_data/ja" and "local_data/en" through the download path.
+  world.services().Set<ITextPackageSource>(std::make_shared<DownloadTextSource>());
   // Packages: downloaded with libcurl, cached under bundle_cache/ (no disk cache without a data directory).
   world.services().Set<IPackageService>(
       std::make_shared<CurlPackageService>(dir.empty() ? std::filesystem::path() : dir / "bundle_cache"));

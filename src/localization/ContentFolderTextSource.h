@@ -2,7 +2,7 @@
 // The text tables read from the application's content folder instead of downloaded
 // packages: "local_data/ja" is content/localization/ja.json, holding the one text asset
 // "ja_JP" (and "local_data/en" likewise, "en_US"). The same sources are what the content
-// packer puts into those packages; this stands in until the download path serves them.
+// packer puts into those packages; tests that are not about delivery read them so.
 #include <filesystem>
 
 #include "localization/TextPackageSource.h"

@@ -13,6 +13,7 @@
 #include "common/TestWorld.h"
 #include "content/CacheManager.h"
 #include "content/Utility.h"
+#include "localization/ContentFolderTextSource.h"
 #include "platform/services/Hash128.h"
 #include "player/MainStatusManager.h"
 
@@ -58,6 +59,8 @@ class DeliveryTest : public WorldTest {
   /// cache manager has loaded.
   World& StartWorld() {
     World& w = MakeWorld(GameContent());
+    // These hosts serve stages; the text tables come from the content folder here.
+    w.services().Set<ITextPackageSource>(std::make_shared<ContentFolderTextSource>(GameContent()));
     Utility::PRODUCT_STORAGE_NAME = server.base() + PROD;
     Utility::DEVELOP_STORAGE_NAME = server.base() + DEV;
     PrepareDirectSceneRun(w);

@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "localization/ContentFolderTextSource.h"
 #include "app/SubsystemRegistry.h"
 #include "common/TestWorld.h"
 #include "economy/LivesCountManager.h"
@@ -23,6 +24,7 @@ class LivesTest : public WorldTest {
   /// A fresh application run on the same device data, the clock reading `now`.
   void Launch(LocalDateTime now) {
     MakeWorld();
+    world().services().Set<ITextPackageSource>(std::make_shared<ContentFolderTextSource>(GameContent()));
     clock_ = std::make_shared<SettableLocalClock>(now);
     world().services().Set<ILocalClock>(clock_);
     PrepareGameForDirectRun(world());

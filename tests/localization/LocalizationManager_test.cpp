@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "app/GameSetup.h"
+#include "localization/ContentFolderTextSource.h"
 #include "localization/LocalizationTestSupport.h"
 #include "localization/NormalButton.h"
 #include "localization/TextLocalize.h"
@@ -190,6 +192,7 @@ TEST_F(LocalizationTest, TheContentFolderServesTheGameTables) {
   for (const Case& c : {Case{"JP", "ダイヤ"}, Case{"US", "Diamonds"}}) {
     SCOPED_TRACE(c.region);
     MakeWorld(GameContent());
+    world().services().Set<ITextPackageSource>(std::make_shared<ContentFolderTextSource>(GameContent()));
     OverrideDeviceRegion(c.region);
     Prefs().DeleteAll();
     auto& m = AddManager();
@@ -198,6 +201,7 @@ TEST_F(LocalizationTest, TheContentFolderServesTheGameTables) {
   }
   TempDir empty;
   MakeWorld(empty.path());
+  world().services().Set<ITextPackageSource>(std::make_shared<ContentFolderTextSource>(empty.path()));
   Prefs().DeleteAll();
   lines.clear();
   auto& m = AddManager();
@@ -205,6 +209,24 @@ TEST_F(LocalizationTest, TheContentFolderServesTheGameTables) {
   EXPECT_TRUE(Logged("Error: Failed to GetAssetBundle(file://"));
   EXPECT_TRUE(Logged("Error: Failed to load AssetBundle BundleName:local_data/en"));
   EXPECT_FALSE(m.hasTable());
+}
+
+// The game's own source: the packages of the build's storage tree, fetched once the bundle
+// cache manager is up.
+TEST_F(LocalizationTest, TheDownloadedPackagesServeTheGameTables) {
+  for (const auto& [region, diamond, package] :
+       {std::tuple{"JP", "ダイヤ", "local_data/ja"}, std::tuple{"US", "Diamonds", "local_data/en"}}) {
+    SCOPED_TRACE(region);
+    MakeWorld(GameContent());
+    OverrideDeviceRegion(std::string(region));
+    Prefs().DeleteAll();
+    lines.clear();
+    PrepareDirectSceneRun(world());
+    for (int i = 0; i < 300 && !(LocalizationManager::instance && LocalizationManager::instance->hasTable()); ++i) Step(1);
+    ASSERT_TRUE(LocalizationManager::instance && LocalizationManager::instance->hasTable());
+    EXPECT_EQ(LocalizationManager::instance->GetLocalizedValue("DIAMOND"), diamond);
+    EXPECT_TRUE(Logged(std::string("stage_android/") + package + ": downloaded"));
+  }
 }
 
 }  // namespace bh::test
