@@ -46,24 +46,24 @@ class StageTest : public WorldTest {
   static constexpr float DT = 1.0f / 60.0f;
 
   /// Builds the stage and brings it live; no frame runs.
-  void BuildStage(const StageSpec& spec = {}) {
-    MakeWorld(spec.content);
+  void BuildStage(const StageSpec& layout = {}) {
+    MakeWorld(layout.content);
     records = std::make_shared<RecordingStageRecords>();
     records->world = &world();
-    records->record->isEasyMode = spec.easyMode;
+    records->record->isEasyMode = layout.easyMode;
     world().services().Set<StageRecordService>(records);
 
     GameObject& statusObj = InactiveObject("MainStatusManager");
     status = &statusObj.AddComponent<MainStatusManager>();
-    status->chapter = spec.chapter;
-    status->stage = spec.stage;
+    status->chapter = layout.chapter;
+    status->stage = layout.stage;
 
     gm = &InactiveObject("GameManager");
-    if (spec.sound) gm->AddComponent<AudioSource>();
+    if (layout.sound) gm->AddComponent<AudioSource>();
     pc = &gm->AddComponent<PlayerCondition>();
     score = &gm->AddComponent<ScoreManager>();
     missions = &gm->AddComponent<MissionManager>();
-    if (spec.sound) {
+    if (layout.sound) {
       sound = &gm->AddComponent<SoundManager>();
       sound->timeStopStartSound.path = "sound/rocket_ready";
       sound->coinPickupSound.path = "sound/coin";
@@ -71,22 +71,22 @@ class StageTest : public WorldTest {
       sound->timeUpSound.path = "sound/beep";
     }
     GameObject& music = world().CreateObject("Music", gm);
-    if (spec.sound) {
+    if (layout.sound) {
       music.AddComponent<AudioSource>();
       music.AddComponent<AudioLowPassFilter>();
     }
     player = &world().CreateObject("player_Tate", gm);
     player->SetTag("Player");
     playerCollider = &player->AddComponent<BoxCollider2D>();
-    if (spec.tate) tate = &player->AddComponent<TateMain>();
-    pieces = &world().CreateObject(spec.group, gm);
+    if (layout.tate) tate = &player->AddComponent<TateMain>();
+    pieces = &world().CreateObject(layout.group, gm);
 
     GameObject* hud = nullptr;
-    if (spec.clock) {
+    if (layout.clock) {
       hud = &InactiveObject("HUD");
       clock = &hud->AddComponent<NumberStatusManager>();
-      clock->timer = spec.timer;
-      clock->notLimit = spec.notLimit;
+      clock->timer = layout.timer;
+      clock->notLimit = layout.notLimit;
       clock->pc.Reset(pc);
     }
     statusObj.SetActive(true);
