@@ -14,6 +14,7 @@
 #include "platform/core/SceneLoader.h"
 #include "platform/core/World.h"
 #include "platform/services/FileSystem.h"
+#include "player/ComponentLink.h"
 
 namespace bh {
 
@@ -175,13 +176,7 @@ bool CacheManager::ApplyConfiguration(const std::shared_ptr<ContentPackage>& bun
 
 void CacheManager::OpenTitleWindow(const char* operation) {
   GameObject* title = titleManager.get();
-  if (!title) return;
-  for (const auto& c : title->components())
-    if (c->typeInfo() && c->typeInfo()->FindOperation(operation)) {
-      c->typeInfo()->Invoke(*c, operation);
-      return;
-    }
-  Log::Warning(std::string("the title screen has no ") + operation);
+  if (title && !link::CallOn(title, operation)) Log::Warning(std::string("the title screen has no ") + operation);
 }
 
 Sequence CacheManager::FillBundleCacheTable(int buildType) {

@@ -9,6 +9,7 @@
 #include "localization/TextPackageSource.h"
 #include "online/DatabaseManager.h"
 #include "online/OnlineKeys.h"
+#include "player/ComponentLink.h"
 #include "platform/core/ContentError.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -153,13 +154,8 @@ std::string LocalizationManager::GetLocalizedValue(std::string_view key) const {
 
 void LocalizationManager::CallTitle(std::string_view operation) {
   GameObject* title = titleManager.get();
-  if (!title) return;
-  for (const auto& c : title->components())
-    if (c->typeInfo() && c->typeInfo()->FindOperation(operation)) {
-      c->typeInfo()->Invoke(*c, operation);
-      return;
-    }
-  Log::Warning("LocalizationManager: the title screen \"" + title->Path() + "\" has no operation " + std::string(operation));
+  if (title && !link::CallOn(title, operation))
+    Log::Warning("LocalizationManager: the title screen \"" + title->Path() + "\" has no operation " + std::string(operation));
 }
 
 }  // namespace bh

@@ -2,6 +2,7 @@
 
 #include "online/DatabaseManager.h"
 #include "online/OnlineKeys.h"
+#include "online/SimpleWindow.h"
 #include "platform/core/Log.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/World.h"
@@ -22,7 +23,10 @@ bool StepUntil(World& world, Pred done) {
 }
 }  // namespace
 
-void RegisterOnlineComponents() { TypeRegistry::Get().Add<DatabaseManager>("DatabaseManager"); }
+void RegisterOnlineComponents() {
+  TypeRegistry::Get().Add<DatabaseManager>("DatabaseManager");
+  TypeRegistry::Get().Add<SimpleWindow>("SimpleWindow");
+}
 
 void PrepareOnlineForDirectRun(World& world) {
   // Singletons whose types are not part of the program yet are left out.

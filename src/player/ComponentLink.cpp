@@ -1,6 +1,7 @@
 #include "player/ComponentLink.h"
 
 #include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 
@@ -37,6 +38,13 @@ bool Set(Component* c, std::string_view field, const nlohmann::json& value) {
 bool Call(Component* c, std::string_view op, const nlohmann::json& arg) {
   if (!c || !c->typeInfo() || !c->typeInfo()->FindOperation(op)) return false;
   return c->typeInfo()->Invoke(*c, op, arg);
+}
+
+bool CallOn(const GameObject* g, std::string_view op, const nlohmann::json& arg) {
+  if (!g) return false;
+  for (const auto& c : g->components())
+    if (c->typeInfo() && c->typeInfo()->FindOperation(op)) return c->typeInfo()->Invoke(*c, op, arg);
+  return false;
 }
 
 }  // namespace bh::link

@@ -17,5 +17,7 @@ namespace bh::link {
 bool Set(Component* c, std::string_view field, const nlohmann::json& value);
 /// Calls a named operation; false when the component is missing or has no such operation.
 bool Call(Component* c, std::string_view op, const nlohmann::json& arg = nullptr);
+/// Calls the operation on the first component of `g` that has it; false when none has.
+bool CallOn(const GameObject* g, std::string_view op, const nlohmann::json& arg = nullptr);
 
 }  // namespace bh::link
