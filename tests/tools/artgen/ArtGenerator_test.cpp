@@ -3,6 +3,8 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include "platform/core/JsonFile.h"
+
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -10,6 +12,7 @@
 #include <sstream>
 
 #include "common/TestWorld.h"
+#include "platform/core/JsonFile.h"
 #include "platform/core/Log.h"
 
 namespace bh::artgen {
@@ -48,7 +51,8 @@ TEST_F(ArtGeneratorTest, GameDescriptionsGiveReadablePngsAndWavs) {
   const auto r = ArtGenerator::Run(GameArt(dir_.path()));
   ASSERT_TRUE(r.ok) << r.error;
   EXPECT_GT(r.sprites, 60);
-  EXPECT_EQ(r.sounds, 21);
+  const auto sounds = ReadJsonFile(test::GameContent() / "art" / "sounds.json");
+  EXPECT_EQ(r.sounds, static_cast<int>(sounds["effects"].size() + sounds["music"].size()));
 
   SDL_Surface* player = IMG_Load((dir_.path() / "sprites" / "player.png").c_str());
   ASSERT_NE(player, nullptr) << IMG_GetError();
