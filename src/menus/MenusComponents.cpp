@@ -1,6 +1,8 @@
 #include "menus/MenusComponents.h"
 
+#include "menus/AllWindowwManager.h"
 #include "menus/MissWindow.h"
+#include "menus/ResultWindow.h"
 #include "menus/StoryList.h"
 #include "menus/StoryPartManager.h"
 #include "platform/core/Reflection.h"
@@ -8,10 +10,11 @@
 namespace bh {
 
 void RegisterMenusComponents() {
-  auto& r = TypeRegistry::Get();
-  r.Add<MissWindow>("MissWindow");
-  r.Add<StoryList>("StoryList");
-  r.Add<StoryPartManager>("StoryPartManager");
+  TypeRegistry::Get().Add<AllWindowwManager>("AllWindowwManager");
+  TypeRegistry::Get().Add<MissWindow>("MissWindow");
+  TypeRegistry::Get().Add<ResultWindow>("ResultWindow");
+  TypeRegistry::Get().Add<StoryList>("StoryList");
+  TypeRegistry::Get().Add<StoryPartManager>("StoryPartManager");
 }
 
 }  // namespace bh

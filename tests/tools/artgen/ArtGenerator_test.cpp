@@ -3,16 +3,15 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
-#include "platform/core/JsonFile.h"
-
 #include <cmath>
 #include <cstring>
 #include <fstream>
 #include <set>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 #include "common/TestWorld.h"
-#include "platform/core/JsonFile.h"
 #include "platform/core/Log.h"
 
 namespace bh::artgen {
@@ -51,8 +50,10 @@ TEST_F(ArtGeneratorTest, GameDescriptionsGiveReadablePngsAndWavs) {
   const auto r = ArtGenerator::Run(GameArt(dir_.path()));
   ASSERT_TRUE(r.ok) << r.error;
   EXPECT_GT(r.sprites, 60);
-  const auto sounds = ReadJsonFile(test::GameContent() / "art" / "sounds.json");
-  EXPECT_EQ(r.sounds, static_cast<int>(sounds["effects"].size() + sounds["music"].size()));
+  // Every effect and music loop of the description became a clip.
+  const auto sounds = nlohmann::json::parse(ReadAll(test::GameContent() / "art" / "sounds.json"));
+  EXPECT_EQ(r.sounds, static_cast<int>(sounds["effects"].size() + sounds.value("music", nlohmann::json::array()).size()));
+  EXPECT_GE(r.sounds, 21);
 
   SDL_Surface* player = IMG_Load((dir_.path() / "sprites" / "player.png").c_str());
   ASSERT_NE(player, nullptr) << IMG_GetError();
