@@ -2,6 +2,7 @@
 
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cmath>
 #include <cstring>
@@ -48,7 +49,9 @@ TEST_F(ArtGeneratorTest, GameDescriptionsGiveReadablePngsAndWavs) {
   const auto r = ArtGenerator::Run(GameArt(dir_.path()));
   ASSERT_TRUE(r.ok) << r.error;
   EXPECT_GT(r.sprites, 60);
-  EXPECT_EQ(r.sounds, 21);
+  // One clip for every effect and every tune the description lists.
+  const auto book = nlohmann::json::parse(ReadAll(test::GameContent() / "art" / "sounds.json"));
+  EXPECT_EQ(r.sounds, static_cast<int>(book["effects"].size() + book["music"].size()));
 
   SDL_Surface* player = IMG_Load((dir_.path() / "sprites" / "player.png").c_str());
   ASSERT_NE(player, nullptr) << IMG_GetError();
