@@ -2,13 +2,14 @@
 
 #include <SDL_image.h>
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <cmath>
 #include <cstring>
 #include <fstream>
 #include <set>
 #include <sstream>
+
+#include <nlohmann/json.hpp>
 
 #include "common/TestWorld.h"
 #include "platform/core/Log.h"
@@ -49,9 +50,10 @@ TEST_F(ArtGeneratorTest, GameDescriptionsGiveReadablePngsAndWavs) {
   const auto r = ArtGenerator::Run(GameArt(dir_.path()));
   ASSERT_TRUE(r.ok) << r.error;
   EXPECT_GT(r.sprites, 60);
-  // One clip for every effect and every tune the description lists.
-  const auto book = nlohmann::json::parse(ReadAll(test::GameContent() / "art" / "sounds.json"));
-  EXPECT_EQ(r.sounds, static_cast<int>(book["effects"].size() + book["music"].size()));
+  // Every effect and music loop of the description became a clip.
+  const auto sounds = nlohmann::json::parse(ReadAll(test::GameContent() / "art" / "sounds.json"));
+  EXPECT_EQ(r.sounds, static_cast<int>(sounds["effects"].size() + sounds.value("music", nlohmann::json::array()).size()));
+  EXPECT_GE(r.sounds, 21);
 
   SDL_Surface* player = IMG_Load((dir_.path() / "sprites" / "player.png").c_str());
   ASSERT_NE(player, nullptr) << IMG_GetError();
