@@ -1,10 +1,27 @@
 #include "menus/MenusComponents.h"
 
+#include "menus/BounusStageTrance.h"
+#include "menus/DebugStage.h"
+#include "menus/MapIcon.h"
+#include "menus/MapIconManager.h"
+#include "menus/MapSelectWindowManager.h"
+#include "menus/MenuManager.h"
 #include "menus/MissWindow.h"
+#include "menus/SafeAreaAdjuster.h"
 #include "platform/core/Reflection.h"
 
 namespace bh {
 
-void RegisterMenusComponents() { TypeRegistry::Get().Add<MissWindow>("MissWindow"); }
+void RegisterMenusComponents() {
+  auto& r = TypeRegistry::Get();
+  r.Add<BounusStageTrance>("BounusStageTrance");
+  r.Add<DebugStage>("DebugStage");
+  r.Add<MapIcon>("MapIcon");
+  r.Add<MapIconManager>("MapIconManager");
+  r.Add<MapSelectWindowManager>("MapSelectWindowManager");
+  r.Add<MenuManager>("MenuManager");
+  r.Add<MissWindow>("MissWindow");
+  r.Add<SafeAreaAdjuster>("SafeAreaAdjuster");
+}
 
 }  // namespace bh

@@ -3,6 +3,8 @@
 #include "online/DatabaseManager.h"
 #include "online/OnlineKeys.h"
 #include "online/SimpleWindow.h"
+#include "online/UserName.h"
+#include "online/UserNameWindow.h"
 #include "platform/core/Log.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/World.h"
@@ -26,6 +28,8 @@ bool StepUntil(World& world, Pred done) {
 void RegisterOnlineComponents() {
   TypeRegistry::Get().Add<DatabaseManager>("DatabaseManager");
   TypeRegistry::Get().Add<SimpleWindow>("SimpleWindow");
+  TypeRegistry::Get().Add<UserName>("UserName");
+  TypeRegistry::Get().Add<UserNameWindow>("UserNameWindow");
 }
 
 void PrepareOnlineForDirectRun(World& world) {
