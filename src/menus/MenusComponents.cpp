@@ -1,5 +1,6 @@
 #include "menus/MenusComponents.h"
 
+#include "menus/AllWindowwManager.h"
 #include "menus/BounusStageTrance.h"
 #include "menus/DebugStage.h"
 #include "menus/MapIcon.h"
@@ -7,6 +8,7 @@
 #include "menus/MapSelectWindowManager.h"
 #include "menus/MenuManager.h"
 #include "menus/MissWindow.h"
+#include "menus/ResultWindow.h"
 #include "menus/SafeAreaAdjuster.h"
 #include "platform/core/Reflection.h"
 
@@ -14,6 +16,7 @@ namespace bh {
 
 void RegisterMenusComponents() {
   auto& r = TypeRegistry::Get();
+  r.Add<AllWindowwManager>("AllWindowwManager");
   r.Add<BounusStageTrance>("BounusStageTrance");
   r.Add<DebugStage>("DebugStage");
   r.Add<MapIcon>("MapIcon");
@@ -21,6 +24,7 @@ void RegisterMenusComponents() {
   r.Add<MapSelectWindowManager>("MapSelectWindowManager");
   r.Add<MenuManager>("MenuManager");
   r.Add<MissWindow>("MissWindow");
+  r.Add<ResultWindow>("ResultWindow");
   r.Add<SafeAreaAdjuster>("SafeAreaAdjuster");
 }
 

@@ -2,6 +2,7 @@
 
 #include "online/DatabaseManager.h"
 #include "online/OnlineKeys.h"
+#include "online/RankingContentView.h"
 #include "online/SimpleWindow.h"
 #include "online/UserName.h"
 #include "online/UserNameWindow.h"
@@ -27,6 +28,7 @@ bool StepUntil(World& world, Pred done) {
 
 void RegisterOnlineComponents() {
   TypeRegistry::Get().Add<DatabaseManager>("DatabaseManager");
+  TypeRegistry::Get().Add<RankingContentView>("RankingContentView");
   TypeRegistry::Get().Add<SimpleWindow>("SimpleWindow");
   TypeRegistry::Get().Add<UserName>("UserName");
   TypeRegistry::Get().Add<UserNameWindow>("UserNameWindow");
