@@ -1,20 +1,44 @@
 #include "menus/MenusComponents.h"
 
 #include "menus/AllWindowwManager.h"
+#include "menus/BounusStageTrance.h"
+#include "menus/DebugStage.h"
+#include "menus/MapIcon.h"
+#include "menus/MapIconManager.h"
+#include "menus/MapSelectWindowManager.h"
+#include "menus/MenuManager.h"
 #include "menus/MissWindow.h"
 #include "menus/ResultWindow.h"
+<<<<<<< HEAD
 #include "menus/StoryList.h"
 #include "menus/StoryPartManager.h"
+=======
+#include "menus/SafeAreaAdjuster.h"
+>>>>>>> main
 #include "platform/core/Reflection.h"
 
 namespace bh {
 
 void RegisterMenusComponents() {
+<<<<<<< HEAD
   TypeRegistry::Get().Add<AllWindowwManager>("AllWindowwManager");
   TypeRegistry::Get().Add<MissWindow>("MissWindow");
   TypeRegistry::Get().Add<ResultWindow>("ResultWindow");
   TypeRegistry::Get().Add<StoryList>("StoryList");
   TypeRegistry::Get().Add<StoryPartManager>("StoryPartManager");
+=======
+  auto& r = TypeRegistry::Get();
+  r.Add<AllWindowwManager>("AllWindowwManager");
+  r.Add<BounusStageTrance>("BounusStageTrance");
+  r.Add<DebugStage>("DebugStage");
+  r.Add<MapIcon>("MapIcon");
+  r.Add<MapIconManager>("MapIconManager");
+  r.Add<MapSelectWindowManager>("MapSelectWindowManager");
+  r.Add<MenuManager>("MenuManager");
+  r.Add<MissWindow>("MissWindow");
+  r.Add<ResultWindow>("ResultWindow");
+  r.Add<SafeAreaAdjuster>("SafeAreaAdjuster");
+>>>>>>> main
 }
 
 }  // namespace bh
