@@ -9,24 +9,14 @@
 #include "menus/MenuManager.h"
 #include "menus/MissWindow.h"
 #include "menus/ResultWindow.h"
-<<<<<<< HEAD
+#include "menus/SafeAreaAdjuster.h"
 #include "menus/StoryList.h"
 #include "menus/StoryPartManager.h"
-=======
-#include "menus/SafeAreaAdjuster.h"
->>>>>>> main
 #include "platform/core/Reflection.h"
 
 namespace bh {
 
 void RegisterMenusComponents() {
-<<<<<<< HEAD
-  TypeRegistry::Get().Add<AllWindowwManager>("AllWindowwManager");
-  TypeRegistry::Get().Add<MissWindow>("MissWindow");
-  TypeRegistry::Get().Add<ResultWindow>("ResultWindow");
-  TypeRegistry::Get().Add<StoryList>("StoryList");
-  TypeRegistry::Get().Add<StoryPartManager>("StoryPartManager");
-=======
   auto& r = TypeRegistry::Get();
   r.Add<AllWindowwManager>("AllWindowwManager");
   r.Add<BounusStageTrance>("BounusStageTrance");
@@ -38,7 +28,8 @@ void RegisterMenusComponents() {
   r.Add<MissWindow>("MissWindow");
   r.Add<ResultWindow>("ResultWindow");
   r.Add<SafeAreaAdjuster>("SafeAreaAdjuster");
->>>>>>> main
+  r.Add<StoryList>("StoryList");
+  r.Add<StoryPartManager>("StoryPartManager");
 }
 
 }  // namespace bh

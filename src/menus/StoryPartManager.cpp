@@ -3,6 +3,8 @@
 #include "content/StageBundleLoad.h"
 #include "content/StageFetch.h"
 #include "content/Utility.h"
+#include "menus/MapIconManager.h"
+#include "menus/MenuManager.h"
 #include "menus/StoryList.h"
 #include "online/DatabaseManager.h"
 #include "platform/core/GameObject.h"
@@ -10,7 +12,6 @@
 #include "platform/core/World.h"
 #include "platform/render/Screen.h"
 #include "platform/services/TextLocalization.h"
-#include "player/ComponentLink.h"
 #include "player/MainStatusManager.h"
 
 namespace bh {
@@ -60,6 +61,13 @@ void StoryPartManager::Awake() {
   sbl_ = GetComponent<StageBundleLoad>();
 }
 
+StageBundleLoad* StoryPartManager::Loader() {
+  // The menu's own loader serves when this object carries none.
+  if (!sbl_) sbl_ = world().FindObjectOfType<StageBundleLoad>();
+  if (!sbl_) Log::Error("no stage loader in the scene");
+  return sbl_;
+}
+
 void StoryPartManager::Start() {
   // The full-screen picture is laid out for a 16:9 portrait screen; keep it covering others.
   if (SpriteRenderer* b = Brassier.get(); b && Screen::width() > 0) {
@@ -83,8 +91,9 @@ void StoryPartManager::SetStoryScreen(bool shown) {
   if (GameObject* g = StoryWindow()) g->SetActive(shown);
 }
 
-void StoryPartManager::CallMenu(const char* type, const char* op) {
-  if (!link::Call(link::Find(world(), type), op)) Log::Warning(std::string("no ") + type + " to call " + op);
+void StoryPartManager::TransStory() {
+  if (MenuManager* mm = world().FindObjectOfType<MenuManager>()) mm->TransStory();
+  else Log::Warning("no MenuManager to call TransStory");
 }
 
 Sequence StoryPartManager::ChapterSet() {
@@ -101,7 +110,8 @@ Sequence StoryPartManager::ChapterSet() {
                                        : std::to_string(ms.chapter) + "-0";
       pd.SaveStageProgress();
     }
-    CallMenu("MapIconManager", "Wit");
+    if (MapIconManager* mim = world().FindObjectOfType<MapIconManager>()) mim->Wit();
+    else Log::Warning("no MapIconManager to call Wit");
   }
   if (ms.stage != 0) {
     if (ms.stage == 10 && ms.isClear && ms.chapter <= LAST_STORY_CHAPTER) {
@@ -109,7 +119,7 @@ Sequence StoryPartManager::ChapterSet() {
       StartSequence(AfterStoryRoutine());
     } else if (ms.chapter <= LAST_STORY_CHAPTER) {
       isTransitions = false;
-      CallMenu("MenuManager", "TransStory");
+      TransStory();
     } else {
       isTransitions = false;
     }
@@ -158,7 +168,7 @@ Sequence StoryPartManager::AfterStoryRoutine() {
     // error window.
     isTransitions = false;
     if (MainStatusManager* ms = MainStatusManager::Instance) ms->isClear = false;
-    CallMenu("MenuManager", "TransStory");
+    TransStory();
     co_return;
   }
   while (message.size() < 2) co_await WaitSeconds(ARRIVAL_POLL_SECONDS);
@@ -171,7 +181,7 @@ Sequence StoryPartManager::AfterStoryRoutine() {
   EndLoad();
   ShowMessage();
   if (MainStatusManager* ms = MainStatusManager::Instance) ms->isClear = false;
-  CallMenu("MenuManager", "TransStory");
+  TransStory();
 }
 
 void StoryPartManager::StartReveal() {
@@ -276,9 +286,9 @@ void StoryPartManager::Transitions() {
   ms->isClear = false;
   StartLoad();
   if (ms->chapter >= Utility::BONUS_STAGE_CHAPTER_NUM) {
-    if (sbl_) sbl_->LoadBounusStage(ms->stage, true);
+    if (StageBundleLoad* l = Loader()) l->LoadBounusStage(ms->stage, true);
   } else if (ms->chapter > 2) {
-    if (sbl_) sbl_->LoadStage(ms->chapter, ms->stage, true);
+    if (StageBundleLoad* l = Loader()) l->LoadStage(ms->chapter, ms->stage, true);
   } else {
     StartSequence(LoadSceneByName(StageFetch::ChapterSceneName(ms->chapter, ms->stage)));
   }

@@ -2,7 +2,8 @@
 // The story player of the menu and the menu's gate between stages and the map. On arrival
 // after a stage it records the progress, plays the after-boss story after a stage 10 and
 // otherwise has the menu show the played chapter's map; before stages 1 and 10 it plays the
-// chapter's story and then loads the stage. Messages reveal character by character and page
+// chapter's story and then loads the stage (through the stage loader on its object, or the
+// menu's). Messages reveal character by character and page
 // by page; a tap completes the page, turns it, or goes on to the next message.
 #include <string>
 #include <vector>
@@ -86,7 +87,10 @@ class StoryPartManager : public Component {
   void StopReveal() noexcept { showRoutine_ = 0; }
   void PlayMusic(const AssetRef& clip);
   void SetStoryScreen(bool shown);
-  void CallMenu(const char* type, const char* op);
+  /// The menu shows the played chapter's map.
+  void TransStory();
+  /// This object's stage loader, else the scene's; nullptr (logged) when there is none.
+  StageBundleLoad* Loader();
   [[nodiscard]] int ShownCount() const;
   [[nodiscard]] GameObject* StoryWindow() const;
   Sequence LoadSceneByName(std::string name);

@@ -6,6 +6,7 @@
 #include "content/StageBundleLoad.h"
 #include "menus/StoryList.h"
 #include "online/DatabaseManager.h"
+#include "platform/services/FileSystem.h"
 #include "platform/services/TextLocalization.h"
 
 namespace bh {
@@ -295,6 +296,27 @@ TEST_F(StoryTest, ABrokenOrMissingStoryLogsOpensTheErrorWindowAndKeepsProgress) 
   EXPECT_FALSE(MainStatusManager::Instance->isClear);
   EXPECT_FALSE(Spm().isTransitions);
   EXPECT_TRUE(log.Has("no MenuManager to call TransStory"));
+}
+
+TEST_F(StoryTest, TheMenuSceneTellsTheBuiltTaleAfterTheFirstBoss) {
+  // The package the build packed, served as the storage host would.
+  std::string bytes;
+  ASSERT_TRUE(ReadFile(std::filesystem::path(BH_BUILD_STORAGE_DIR) / "stage_android/storysprite/chapter1", bytes));
+  PublishBytes(PROD, "storysprite/chapter1", bytes);
+  Start();
+  SetLanguage("en");
+  Record().stageProgress = "0-9";
+  MainStatusManager::Instance->chapter = 1;
+  MainStatusManager::Instance->stage = 10;
+  MainStatusManager::Instance->isClear = true;
+  world().LoadSceneNow("UI");
+  ASSERT_TRUE(StepUntil([&] { return MessageOpen() && !Spm().message.empty(); }));
+  EXPECT_EQ(Record().stageProgress, "1-0");
+  const auto story = StoryFile::Parse(*ContentPackage::Open(bytes, "chapter1")->LoadText("en-1-11"));
+  ASSERT_TRUE(story);
+  EXPECT_EQ(Field().text, story->items[0].storyText);
+  EXPECT_EQ(Spm().steel.size(), story->items.size());
+  for (const AssetRef& picture : Spm().steel) EXPECT_NE(world().content().FindImage(picture.path), nullptr) << picture.path;
 }
 
 }  // namespace
