@@ -2,8 +2,11 @@
 
 #include "online/DatabaseManager.h"
 #include "online/OnlineKeys.h"
+#include "online/RankUIManager.h"
 #include "online/RankingContentView.h"
 #include "online/SimpleWindow.h"
+#include "online/UserName.h"
+#include "online/UserNameWindow.h"
 #include "platform/core/Log.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/World.h"
@@ -26,8 +29,11 @@ bool StepUntil(World& world, Pred done) {
 
 void RegisterOnlineComponents() {
   TypeRegistry::Get().Add<DatabaseManager>("DatabaseManager");
+  TypeRegistry::Get().Add<RankUIManager>("RankUIManager");
   TypeRegistry::Get().Add<RankingContentView>("RankingContentView");
   TypeRegistry::Get().Add<SimpleWindow>("SimpleWindow");
+  TypeRegistry::Get().Add<UserName>("UserName");
+  TypeRegistry::Get().Add<UserNameWindow>("UserNameWindow");
 }
 
 void PrepareOnlineForDirectRun(World& world) {
