@@ -1,6 +1,14 @@
 #include "online/OnlineComponents.h"
 
+#include "online/AccountDeleteWindow.h"
+#include "online/DataTransferWindow.h"
 #include "online/DatabaseManager.h"
+#include "online/LoginMenuWindow.h"
+#include "online/LoginMessageWindow.h"
+#include "online/LoginWindow.h"
+#include "online/MailLoginWindow.h"
+#include "online/NoLoginWarningWindow.h"
+#include "online/SelectMailLoginWindow.h"
 #include "online/OnlineKeys.h"
 #include "online/SimpleWindow.h"
 #include "platform/core/Log.h"
@@ -24,8 +32,17 @@ bool StepUntil(World& world, Pred done) {
 }  // namespace
 
 void RegisterOnlineComponents() {
-  TypeRegistry::Get().Add<DatabaseManager>("DatabaseManager");
-  TypeRegistry::Get().Add<SimpleWindow>("SimpleWindow");
+  auto& r = TypeRegistry::Get();
+  r.Add<AccountDeleteWindow>("AccountDeleteWindow");
+  r.Add<DataTransferWindow>("DataTransferWindow");
+  r.Add<DatabaseManager>("DatabaseManager");
+  r.Add<LoginMenuWindow>("LoginMenuWindow");
+  r.Add<LoginMessageWindow>("LoginMessageWindow");
+  r.Add<LoginWindow>("LoginWindow");
+  r.Add<MailLoginWindow>("MailLoginWindow");
+  r.Add<NoLoginWarningWindow>("NoLoginWarningWindow");
+  r.Add<SelectMailLoginWindow>("SelectMailLoginWindow");
+  r.Add<SimpleWindow>("SimpleWindow");
 }
 
 void PrepareOnlineForDirectRun(World& world) {
