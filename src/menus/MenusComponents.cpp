@@ -1,13 +1,17 @@
 #include "menus/MenusComponents.h"
 
+#include "menus/AllWindowwManager.h"
 #include "menus/MissWindow.h"
+#include "menus/ResultWindow.h"
 #include "menus/TitleManager.h"
 #include "platform/core/Reflection.h"
 
 namespace bh {
 
 void RegisterMenusComponents() {
+  TypeRegistry::Get().Add<AllWindowwManager>("AllWindowwManager");
   TypeRegistry::Get().Add<MissWindow>("MissWindow");
+  TypeRegistry::Get().Add<ResultWindow>("ResultWindow");
   TypeRegistry::Get().Add<TitleManager>("TitleManager");
 }
 

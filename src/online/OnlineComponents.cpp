@@ -10,6 +10,8 @@
 #include "online/NoLoginWarningWindow.h"
 #include "online/SelectMailLoginWindow.h"
 #include "online/OnlineKeys.h"
+#include "online/RankUIManager.h"
+#include "online/RankingContentView.h"
 #include "online/SimpleWindow.h"
 #include "platform/core/Log.h"
 #include "platform/core/Reflection.h"
@@ -41,6 +43,8 @@ void RegisterOnlineComponents() {
   r.Add<LoginWindow>("LoginWindow");
   r.Add<MailLoginWindow>("MailLoginWindow");
   r.Add<NoLoginWarningWindow>("NoLoginWarningWindow");
+  r.Add<RankUIManager>("RankUIManager");
+  r.Add<RankingContentView>("RankingContentView");
   r.Add<SelectMailLoginWindow>("SelectMailLoginWindow");
   r.Add<SimpleWindow>("SimpleWindow");
 }
