@@ -1,18 +1,33 @@
 #include "menus/MenusComponents.h"
 
 #include "menus/AllWindowwManager.h"
+#include "menus/BounusStageTrance.h"
+#include "menus/DebugStage.h"
+#include "menus/MapIcon.h"
+#include "menus/MapIconManager.h"
+#include "menus/MapSelectWindowManager.h"
+#include "menus/MenuManager.h"
 #include "menus/MissWindow.h"
 #include "menus/ResultWindow.h"
+#include "menus/SafeAreaAdjuster.h"
 #include "menus/TitleManager.h"
 #include "platform/core/Reflection.h"
 
 namespace bh {
 
 void RegisterMenusComponents() {
-  TypeRegistry::Get().Add<AllWindowwManager>("AllWindowwManager");
-  TypeRegistry::Get().Add<MissWindow>("MissWindow");
-  TypeRegistry::Get().Add<ResultWindow>("ResultWindow");
-  TypeRegistry::Get().Add<TitleManager>("TitleManager");
+  auto& r = TypeRegistry::Get();
+  r.Add<AllWindowwManager>("AllWindowwManager");
+  r.Add<BounusStageTrance>("BounusStageTrance");
+  r.Add<DebugStage>("DebugStage");
+  r.Add<MapIcon>("MapIcon");
+  r.Add<MapIconManager>("MapIconManager");
+  r.Add<MapSelectWindowManager>("MapSelectWindowManager");
+  r.Add<MenuManager>("MenuManager");
+  r.Add<MissWindow>("MissWindow");
+  r.Add<ResultWindow>("ResultWindow");
+  r.Add<SafeAreaAdjuster>("SafeAreaAdjuster");
+  r.Add<TitleManager>("TitleManager");
 }
 
 }  // namespace bh

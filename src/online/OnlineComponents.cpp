@@ -13,6 +13,8 @@
 #include "online/RankUIManager.h"
 #include "online/RankingContentView.h"
 #include "online/SimpleWindow.h"
+#include "online/UserName.h"
+#include "online/UserNameWindow.h"
 #include "platform/core/Log.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/World.h"
@@ -47,6 +49,8 @@ void RegisterOnlineComponents() {
   r.Add<RankingContentView>("RankingContentView");
   r.Add<SelectMailLoginWindow>("SelectMailLoginWindow");
   r.Add<SimpleWindow>("SimpleWindow");
+  r.Add<UserName>("UserName");
+  r.Add<UserNameWindow>("UserNameWindow");
 }
 
 void PrepareOnlineForDirectRun(World& world) {
