@@ -10,12 +10,9 @@
 #include "menus/MissWindow.h"
 #include "menus/ResultWindow.h"
 #include "menus/SafeAreaAdjuster.h"
-<<<<<<< HEAD
 #include "menus/StoryList.h"
 #include "menus/StoryPartManager.h"
-=======
 #include "menus/TitleManager.h"
->>>>>>> main
 #include "platform/core/Reflection.h"
 
 namespace bh {
@@ -32,12 +29,9 @@ void RegisterMenusComponents() {
   r.Add<MissWindow>("MissWindow");
   r.Add<ResultWindow>("ResultWindow");
   r.Add<SafeAreaAdjuster>("SafeAreaAdjuster");
-<<<<<<< HEAD
   r.Add<StoryList>("StoryList");
   r.Add<StoryPartManager>("StoryPartManager");
-=======
   r.Add<TitleManager>("TitleManager");
->>>>>>> main
 }
 
 }  // namespace bh
