@@ -15,6 +15,7 @@
 #include "menus/ResultWindow.h"
 #include "online/DatabaseManager.h"
 #include "online/RankingContentView.h"
+#include "platform/anim/Animator.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/services/SqliteJsonDatabase.h"
@@ -194,12 +195,17 @@ TEST_F(StageWindowsTest, RetryWithoutLivesOpensTheLivesWindowAndClosingItReturns
   EXPECT_TRUE(Shown("LivesWindow/LivesResult"));
   EXPECT_EQ(HudComponent<Text>("LivesWindow/LivesResult/Panel/Box/Descrip")->text, L("VIDEO_NOT_AVAILABLE_MESSAGE"));
   EXPECT_EQ(record().life, 0);
-
-  HudComponent<MissWindow>("MissWindow")->OpenLive();
-  miss->isAct = true;
-  Click("LivesWindow/Panel/Box/CloseButton");
+  // Closing the outcome, or the lives window itself, returns to the miss window.
+  Click("LivesWindow/LivesResult/Panel/Box/OkButton");
+  EXPECT_FALSE(Shown("LivesWindow/LivesResult"));
   EXPECT_FALSE(miss->isAct);
+  EXPECT_FALSE(miss->GetComponent<Animator>()->GetBool("LiveClose"));
   EXPECT_TRUE(Shown("MissWindow"));
+  Click("MissWindow/Panel/Box/RetryButton");
+  EXPECT_TRUE(miss->isAct);
+  Click("LivesWindow/Panel/Box/CloseButton");
+  EXPECT_FALSE(Shown("LivesWindow"));
+  EXPECT_FALSE(miss->isAct);
 }
 
 TEST_F(StageWindowsTest, GiveUpCostsNoLifeAndMarksTheWayBackFromABonusStage) {
