@@ -11,6 +11,9 @@
 #include "menus/ResultWindow.h"
 #include "menus/SafeAreaAdjuster.h"
 #include "menus/TitleManager.h"
+#include "menus/TutorialEnemy.h"
+#include "menus/TutorialHosei.h"
+#include "menus/TutorialManager.h"
 #include "platform/core/Reflection.h"
 
 namespace bh {
@@ -28,6 +31,9 @@ void RegisterMenusComponents() {
   r.Add<ResultWindow>("ResultWindow");
   r.Add<SafeAreaAdjuster>("SafeAreaAdjuster");
   r.Add<TitleManager>("TitleManager");
+  r.Add<TutorialEnemy>("TutorialEnemy");
+  r.Add<TutorialHosei>("TutorialHosei");
+  r.Add<TutorialManager>("TutorialManager");
 }
 
 }  // namespace bh
