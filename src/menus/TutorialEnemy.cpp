@@ -22,7 +22,8 @@ void TutorialEnemy::Start() {
 }
 
 void TutorialEnemy::StartAttack() {
-  if (Animator* a = anim_.get()) a->SetBool("Attack", true);
+  // A resumed tutorial cues the attack from its own start, possibly before this one's.
+  if (Animator* a = GetComponent<Animator>()) a->SetBool("Attack", true);
 }
 
 void TutorialEnemy::Update() {
