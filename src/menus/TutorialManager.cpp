@@ -292,28 +292,22 @@ void TutorialManager::StepRules() {
   }
 }
 
+void TutorialManager::HandToKnob(int k, GameObject* guide) {
+  ShowMessage(k);
+  SetButtonRock(false);
+  SetWindowParts(true, false);
+  if (guide) guide->SetActive(true);
+  ++progress;
+}
+
 void TutorialManager::Click() {
   switch (progress) {
     case 0:
       ShowMessage(10);
       progress = 1;
       break;
-    case 1:
-      ShowMessage(11);
-      SetButtonRock(false);
-      if (GameObject* b = backdrop_.get()) b->SetActive(false);
-      if (GameObject* p = panel_.get()) p->SetActive(false);
-      if (GameObject* g = firstGide.get()) g->SetActive(true);
-      progress = 2;
-      break;
-    case 5:
-      ShowMessage(12);
-      SetButtonRock(false);
-      if (GameObject* b = backdrop_.get()) b->SetActive(false);
-      if (GameObject* p = panel_.get()) p->SetActive(false);
-      if (GameObject* g = secoundGide.get()) g->SetActive(true);
-      progress = 6;
-      break;
+    case 1: HandToKnob(11, firstGide.get()); break;
+    case 5: HandToKnob(12, secoundGide.get()); break;
     case 10:
       ShowMessage(13);
       progress = 11;

@@ -75,6 +75,8 @@ class TutorialManager : public Component {
   void CloseWindow();
   void SetWindowParts(bool window, bool parts);
   void Freeze(int k);
+  /// Leaves message k up without its backdrop, shows the pull guide, and lets the knob work.
+  void HandToKnob(int k, GameObject* guide);
   void SavePosition();
   void AimAt(const Vec3& target);
   void StepRules();

@@ -115,8 +115,8 @@ TEST_F(TutorialTest, RetryResumesAtTheSavedStepAndPosition) {
     EXPECT_NEAR(playerPos().x, 1.5f, 1e-3f);
     EXPECT_NEAR(playerPos().y, 27.25f, 0.05f);
     bool windowShown = true;
-    for (const auto& c : world().Find("GameManager/HUD")->children())
-      if (c->name() == "TutorialWindow") windowShown = c->activeSelf();
+    for (const auto& child : world().Find("GameManager/HUD")->children())
+      if (child->name() == "TutorialWindow") windowShown = child->activeSelf();
     EXPECT_FALSE(windowShown);
     Step(40, DT);
     EXPECT_EQ(world().Find("GameManager/Stage/TutorialEnemy")->GetComponent<TutorialEnemy>()->record, c.attack);
