@@ -10,6 +10,8 @@
 #include "menus/MissWindow.h"
 #include "menus/ResultWindow.h"
 #include "menus/SafeAreaAdjuster.h"
+#include "menus/StoryList.h"
+#include "menus/StoryPartManager.h"
 #include "menus/TitleManager.h"
 #include "menus/TutorialEnemy.h"
 #include "menus/TutorialHosei.h"
@@ -30,6 +32,8 @@ void RegisterMenusComponents() {
   r.Add<MissWindow>("MissWindow");
   r.Add<ResultWindow>("ResultWindow");
   r.Add<SafeAreaAdjuster>("SafeAreaAdjuster");
+  r.Add<StoryList>("StoryList");
+  r.Add<StoryPartManager>("StoryPartManager");
   r.Add<TitleManager>("TitleManager");
   r.Add<TutorialEnemy>("TutorialEnemy");
   r.Add<TutorialHosei>("TutorialHosei");
