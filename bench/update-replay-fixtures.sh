@@ -9,13 +9,14 @@ cd "$(dirname "$0")/.."
 BUILD_DIR=${BUILD_DIR:-build}
 FIXTURES=tests/fixtures/replays
 PROGRAM="$BUILD_DIR/brindlehop"
-# scene  frames  seed: one sandbox scene per line, and the fixed tower.
+# scene  frames  seed: one sandbox scene per line, the fixed tower and the tutorial.
 SCENES=(
   "sandbox 300 7"
   "sandbox-goal 400 7"
   "sandbox-enemies 400 7"
   "sandbox-boss 300 7"
   "tower-fixed 660 42"
+  "1-1 1460 7"
 )
 
 cmake --build "$BUILD_DIR" --target brindlehop >/dev/null

@@ -4,6 +4,7 @@
 #include "content/StageFetch.h"
 #include "localization/TextKeys.h"
 #include "menus/StageStart.h"
+#include "menus/TutorialManager.h"
 #include "online/PlayerData.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -39,6 +40,8 @@ void MapSelectWindowManager::GameStart() {
     CloseWindow();
     return;
   }
+  // Starting the tutorial from the map begins it afresh, whatever a retry kept.
+  if (chapter == 1 && stage == 1) TutorialManager::progressSave = -1;
   if (chapter == 1 && stage == REVIEW_STAGE && !record->storeReview) {
     isClickedGoButton = false;
     record->storeReview = true;

@@ -13,6 +13,9 @@
 #include "menus/StoryList.h"
 #include "menus/StoryPartManager.h"
 #include "menus/TitleManager.h"
+#include "menus/TutorialEnemy.h"
+#include "menus/TutorialHosei.h"
+#include "menus/TutorialManager.h"
 #include "platform/core/Reflection.h"
 
 namespace bh {
@@ -32,6 +35,9 @@ void RegisterMenusComponents() {
   r.Add<StoryList>("StoryList");
   r.Add<StoryPartManager>("StoryPartManager");
   r.Add<TitleManager>("TitleManager");
+  r.Add<TutorialEnemy>("TutorialEnemy");
+  r.Add<TutorialHosei>("TutorialHosei");
+  r.Add<TutorialManager>("TutorialManager");
 }
 
 }  // namespace bh

@@ -4,6 +4,7 @@
 
 #include "common/MenuSceneFixture.h"
 #include "content/CacheManager.h"
+#include "menus/TutorialManager.h"
 #include "platform/core/Reflection.h"
 
 namespace bh::test {
@@ -147,4 +148,18 @@ TEST_F(MapSelectWindowTest, FingersTakeThePlayerFromTheMapIntoAStage) {
 }
 
 }  // namespace
+// Starting 1-1 from the map starts the tutorial afresh, whatever step a retry kept; other
+// stages leave it alone.
+TEST_F(MapSelectWindowTest, StartingTheTutorialFromTheMapForgetsItsRetryStep) {
+  for (const int stage : {1, 2}) {
+    SCOPED_TRACE(stage);
+    TutorialManager::progressSave = 14;
+    Ready(1, stage);
+    Step(30);
+    Window().GameStart();
+    EXPECT_EQ(TutorialManager::progressSave, stage == 1 ? -1 : 14);
+  }
+  TutorialManager::progressSave = -1;
+}
+
 }  // namespace bh::test
