@@ -102,7 +102,11 @@ TEST_F(AppRun, FirstStartPlaysWithoutLoginAndTheNextStartReadsTheSamePlayer) {
   auto second = Run(Script().Tap(START));
   EXPECT_EQ(Scenes(second), (Names{"DontDestroyOnLoad", "UI"}));
   EXPECT_EQ(StoredPlayerId(), id);
-  EXPECT_EQ(PlayersIn(data()), players) << "read, not made again";
+  // The menu saves the record again (a newer "updatedAt"); everything else is the same.
+  nlohmann::json again = PlayersIn(data());
+  for (auto* p : {&again, &players})
+    for (auto& [key, record] : p->items()) record.erase("updatedAt");
+  EXPECT_EQ(again, players) << "read, not made again";
 }
 
 // A player without login attaches an e-mail account; on a new device (no stored player
