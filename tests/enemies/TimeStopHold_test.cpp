@@ -9,6 +9,7 @@
 #include "common/StageFixture.h"
 #include "enemies/acts/EnemyBom.h"
 #include "enemies/acts/EnemyShoot.h"
+#include "enemies/shooters/ShooterBullet.h"
 
 namespace bh::test {
 namespace {
@@ -51,7 +52,8 @@ TEST_F(TimeStopHoldTest, EveryPieceAtBothDepthsStandsStillWhileThePlayerAims) {
       SCOPED_TRACE(name + ", " + where);
       Ref<GameObject> piece(&Spawn(name, {0, 0, 0}, {0, 0, 0}, parent));
       // Projectiles fly in the air: on the floor they would remove themselves at once.
-      if (piece->GetComponent<EnemyShoot>() || piece->GetComponent<EnemyBom>()) piece->transform().SetPosition(Vec3(0, 3, 0));
+      if (piece->GetComponent<EnemyShoot>() || piece->GetComponent<EnemyBom>() || piece->GetComponent<ShooterBullet>())
+        piece->transform().SetPosition(Vec3(0, 3, 0));
       Step(40);  // running: walking, patrolling, counting, firing
       Aim(true);
       Step(3);   // the first frames of the stop switch looks and shapes

@@ -3,6 +3,8 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -48,7 +50,9 @@ TEST_F(ArtGeneratorTest, GameDescriptionsGiveReadablePngsAndWavs) {
   const auto r = ArtGenerator::Run(GameArt(dir_.path()));
   ASSERT_TRUE(r.ok) << r.error;
   EXPECT_GT(r.sprites, 60);
-  EXPECT_EQ(r.sounds, 21);
+  // One clip for every effect and music loop described.
+  const auto sounds = nlohmann::json::parse(ReadAll(test::GameContent() / "art" / "sounds.json"));
+  EXPECT_EQ(static_cast<std::size_t>(r.sounds), sounds["effects"].size() + sounds["music"].size());
 
   SDL_Surface* player = IMG_Load((dir_.path() / "sprites" / "player.png").c_str());
   ASSERT_NE(player, nullptr) << IMG_GetError();
