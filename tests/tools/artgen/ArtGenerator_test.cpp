@@ -3,13 +3,13 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
 #include <cmath>
 #include <cstring>
 #include <fstream>
 #include <set>
 #include <sstream>
+
+#include <nlohmann/json.hpp>
 
 #include "common/TestWorld.h"
 #include "platform/core/Log.h"
@@ -50,9 +50,10 @@ TEST_F(ArtGeneratorTest, GameDescriptionsGiveReadablePngsAndWavs) {
   const auto r = ArtGenerator::Run(GameArt(dir_.path()));
   ASSERT_TRUE(r.ok) << r.error;
   EXPECT_GT(r.sprites, 60);
-  // One clip for every effect and music loop described.
+  // Every effect and music loop of the description became a clip.
   const auto sounds = nlohmann::json::parse(ReadAll(test::GameContent() / "art" / "sounds.json"));
-  EXPECT_EQ(static_cast<std::size_t>(r.sounds), sounds["effects"].size() + sounds["music"].size());
+  EXPECT_EQ(r.sounds, static_cast<int>(sounds["effects"].size() + sounds.value("music", nlohmann::json::array()).size()));
+  EXPECT_GE(r.sounds, 21);
 
   SDL_Surface* player = IMG_Load((dir_.path() / "sprites" / "player.png").c_str());
   ASSERT_NE(player, nullptr) << IMG_GetError();
