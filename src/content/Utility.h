@@ -10,10 +10,14 @@
 
 namespace bh {
 
+class World;
+
 struct Utility {
   enum class BuildType { PRODUCT = 0, DEVELOP = 1 };
 
   static constexpr int BONUS_STAGE_CHAPTER_NUM = 101;
+  /// The application's page in the platform store (scheme "market", path "details", key "id").
+  static constexpr const char* STORE_URL = "market://details?id=com.Orvane.Brindlehop";
   static const std::string IOS_DIR_NAME;      ///< "stage_ios" (defined, not used)
   static const std::string ANDROID_DIR_NAME;  ///< "stage_android"
   /// Storage hosts (settings): a host name ("cdn.example.com", reached over https) or a
@@ -26,6 +30,11 @@ struct Utility {
   /// "https://" + host (or the base address as it stands) + "/" + folder + "/" + name.
   [[nodiscard]] static std::string StorageURL(const std::string& host, const std::string& folder,
                                               const std::string& name);
+
+  /// Opens STORE_URL through the application service (the update windows' store button).
+  static void OpenStorePage(World& world);
+  /// Asks the application to end (the update and maintenance windows' quit button).
+  static void QuitApplication(World& world);
 
   using BundleCallback = std::function<void(std::shared_ptr<ContentPackage>)>;
   /// Fetches a package from the production host without cache data; `callback` gets the
