@@ -116,6 +116,22 @@ bool Extent(const GameObject& root, Vec2& lo, Vec2& hi) {
   return any;
 }
 
+// A picture of the box spanned by every collider below `root`, 25 pixels a unit, its
+// background filled; false (and `nothing` logged) when there is no collider.
+bool ColliderCanvas(const GameObject& root, const char* nothing, Surface& surf, BoxPainter& p) {
+  Vec2 lo, hi;
+  if (!Extent(root, lo, hi)) {
+    Log::Error(nothing);
+    return false;
+  }
+  constexpr float ppu = PX_PER_UNIT / 2;
+  surf = MakeSurface(static_cast<int>((hi.x - lo.x) * ppu) + 1, static_cast<int>((hi.y - lo.y) * ppu) + 1);
+  if (!surf) return false;
+  p = BoxPainter{surf.get(), lo.x, lo.y, ppu};
+  p.Fill(lo, hi, {24, 26, 40});
+  return true;
+}
+
 Rgb PieceColour(const TowerPlacement& p) {
   switch (p.kind) {
     case TowerPiece::GroundEnemy: return {220, 40, 40};
@@ -282,16 +298,9 @@ bool WriteMazePicture(const MakeMaze& maze, const std::string& file) {
 }
 
 bool WriteBattleTowerPicture(const BattleTowerCreate& tower, const std::string& file) {
-  Vec2 lo, hi;
-  if (!Extent(tower.gameObject(), lo, hi)) {
-    Log::Error("preview: the battle tower has no floors");
-    return false;
-  }
-  constexpr float ppu = PX_PER_UNIT / 2;  // 25 pixels a unit
-  Surface surf = MakeSurface(static_cast<int>((hi.x - lo.x) * ppu) + 1, static_cast<int>((hi.y - lo.y) * ppu) + 1);
-  if (!surf) return false;
-  BoxPainter p{surf.get(), lo.x, lo.y, ppu};
-  p.Fill(lo, hi, {24, 26, 40});
+  Surface surf{nullptr, SDL_FreeSurface};
+  BoxPainter p{};
+  if (!ColliderCanvas(tower.gameObject(), "preview: the battle tower has no floors", surf, p)) return false;
   for (const BattleTowerManager* floor : tower.gameObject().GetComponentsInChildren<BattleTowerManager>()) {
     const GameObject* gate = floor->Gate.get();
     for (const BoxCollider2D* c : floor->gameObject().GetComponentsInChildren<BoxCollider2D>()) {
@@ -310,16 +319,9 @@ bool WriteBattleTowerPicture(const BattleTowerCreate& tower, const std::string& 
 }
 
 bool WriteStagePicture(const GameObject& root, const std::string& file) {
-  Vec2 lo, hi;
-  if (!Extent(root, lo, hi)) {
-    Log::Error("preview: the stage has no colliders");
-    return false;
-  }
-  constexpr float ppu = PX_PER_UNIT / 2;  // 25 pixels a unit
-  Surface surf = MakeSurface(static_cast<int>((hi.x - lo.x) * ppu) + 1, static_cast<int>((hi.y - lo.y) * ppu) + 1);
-  if (!surf) return false;
-  BoxPainter p{surf.get(), lo.x, lo.y, ppu};
-  p.Fill(lo, hi, {24, 26, 40});
+  Surface surf{nullptr, SDL_FreeSurface};
+  BoxPainter p{};
+  if (!ColliderCanvas(root, "preview: the stage has no colliders", surf, p)) return false;
   // Ground first, pieces over it; the player's own colliders are left out.
   for (int pass = 0; pass < 2; ++pass)
     for (const BoxCollider2D* c : root.GetComponentsInChildren<BoxCollider2D>()) {
