@@ -15,7 +15,8 @@ bool EnemyMove::IsVerticalRotation(float zDegrees) noexcept { return zDegrees ==
 void EnemyMove::Start() {
   body_.Reset(GetComponent<Rigidbody2D>());
   sprite_.Reset(GetComponent<SpriteRenderer>());
-  if (!body_) Log::Error("EnemyMove on \"" + gameObject().Path() + "\": no Rigidbody2D");
+  // A body that never moves (movement handed over, nothing to hold) needs no rigid body.
+  if (!body_ && !instruction) Log::Error("EnemyMove on \"" + gameObject().Path() + "\": no Rigidbody2D");
   if (Rigidbody2D* rb = body_.get()) originGravity = rb->gravityScale();
   originPos = transform().position();
   pc_.Reset(PlayerCondition::OfPiece(gameObject()));
