@@ -11,6 +11,7 @@
 #include "enemies/EnemiesComponents.h"
 #include "enemies/EnemyDeathClipCheck.h"
 #include "enemies/acts/EnemyActComponents.h"
+#include "enemies/melee/MeleeComponents.h"
 #include "localization/DownloadTextSource.h"
 #include "localization/LocalizationComponents.h"
 #include "localization/LocalizationContentCheck.h"
@@ -43,6 +44,7 @@ void RegisterGameComponents() {
   RegisterPlayerComponents();
   RegisterEnemiesComponents();
   RegisterEnemyActComponents();
+  RegisterMeleeComponents();
   RegisterContentCheck("templates", CheckEnemyDeathClip);
   RegisterStageGimmickComponents();
   RegisterStageComponents();

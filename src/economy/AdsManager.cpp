@@ -12,12 +12,9 @@ namespace bh {
 AdsManager* AdsManager::Instance = nullptr;
 std::vector<std::function<void(const std::string&)>> AdsManager::OnDebugLog;
 
-void AdsManager::Start() {
-  const char* id = std::getenv("BRINDLEHOP_ADS_GAME_ID");
-  gameID = id && *id ? id : DEFAULT_GAME_ID;
-  BANNER_PLACEMENT = "Banner_Android";
-  VIDEO_PLACEMENT = "Interstitial_Android";
-  REWARDED_VIDEO_PLACEMENT = "Rewarded_Android";
+// The instance is taken on waking, as the other long-lived managers do, so that a scene
+// loaded before the first frame (a direct run) does not take this one with it.
+void AdsManager::Awake() {
   if (Instance && Instance != this) {
     world().Destroy(&gameObject());
     return;
@@ -26,7 +23,15 @@ void AdsManager::Start() {
   GameObject* root = &gameObject();
   while (root->parent()) root = root->parent();
   world().DontDestroyOnLoad(*root);
-  StartSequence(InitializeWhenReady());
+}
+
+void AdsManager::Start() {
+  const char* id = std::getenv("BRINDLEHOP_ADS_GAME_ID");
+  gameID = id && *id ? id : DEFAULT_GAME_ID;
+  BANNER_PLACEMENT = "Banner_Android";
+  VIDEO_PLACEMENT = "Interstitial_Android";
+  REWARDED_VIDEO_PLACEMENT = "Rewarded_Android";
+  if (Instance == this) StartSequence(InitializeWhenReady());
 }
 
 void AdsManager::OnDestroy() {

@@ -36,6 +36,7 @@ class AdsManager : public Component {
   bool RewardSuccess = false;
   bool RewardSuspension = false;
 
+  void Awake() override;
   void Start() override;
   void OnDestroy() override;
 

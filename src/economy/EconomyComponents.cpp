@@ -6,6 +6,8 @@
 #include "economy/IAPWindowManager.h"
 #include "economy/ItemStatus.h"
 #include "economy/ItemWindowManager.h"
+#include "economy/LiveHealManager.h"
+#include "economy/LiveWinManager.h"
 #include "economy/LivesCountManager.h"
 #include "economy/ShopConfWinManager.h"
 #include "economy/ShopIAPItemStatus.h"
@@ -29,6 +31,8 @@ void RegisterEconomyComponents() {
   r.Add<IAPWindowManager>("IAPWindowManager");
   r.Add<ItemStatus>("ItemStatus");
   r.Add<ItemWindowManager>("ItemWindowManager");
+  r.Add<LiveHealManager>("LiveHealManager");
+  r.Add<LiveWinManager>("LiveWinManager");
   r.Add<LivesCountManager>("LivesCountManager");
   r.Add<ShopConfWinManager>("ShopConfWinManager");
   r.Add<ShopIAPItemStatus>("ShopIAPItemStatus");

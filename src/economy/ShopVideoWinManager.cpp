@@ -1,8 +1,8 @@
 #include "economy/ShopVideoWinManager.h"
 
 #include "economy/LivesCountManager.h"
-#include "economy/RewardVideo.h"
 #include "economy/ShopConfWinManager.h"
+#include "menus/VideoOffer.h"
 #include "online/DatabaseManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Log.h"
@@ -67,8 +67,8 @@ void ShopVideoWinManager::Buy() {
   watching_ = true;
   StartLoad();
   Ref<ShopVideoWinManager> self(this);
-  reward::Watch(*this, [self](reward::Outcome o) {
-    if (ShopVideoWinManager* w = self.get()) w->Finish(o == reward::Outcome::COMPLETED);
+  video::Watch(*this, [self](video::Outcome o) {
+    if (ShopVideoWinManager* w = self.get()) w->Finish(o == video::Outcome::COMPLETED);
   });
 }
 

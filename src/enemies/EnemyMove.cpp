@@ -1,5 +1,7 @@
 #include "enemies/EnemyMove.h"
 
+#include "enemies/EnemyMoveFields.h"
+
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/physics/Rigidbody2D.h"
@@ -73,24 +75,6 @@ bool EnemyMove::CheckIterationEnd() {
   return 2.0f * moveDelta < moveDistance;
 }
 
-void EnemyMove::Reflect(TypeBuilder<EnemyMove>& b) {
-  b.Field("moveDelta", &EnemyMove::moveDelta)
-      .Field("moveSpeed", &EnemyMove::moveSpeed)
-      .Field("maxStopTime", &EnemyMove::maxStopTime)
-      .Field("moveVer", &EnemyMove::moveVer)
-      .Field("moveStop", &EnemyMove::moveStop)
-      .Field("moveVec", &EnemyMove::moveVec)
-      .Field("stopTime", &EnemyMove::stopTime)
-      .Field("instruction", &EnemyMove::instruction)
-      .Field("moveDistance", &EnemyMove::moveDistance)
-      .Field("horStop", &EnemyMove::horStop)
-      .Field("originGravity", &EnemyMove::originGravity)
-      .Field("originPos", &EnemyMove::originPos)
-      .Operation("ChangeMoveStop", &EnemyMove::ChangeMoveStop)
-      .Operation("ChangeHorStop", &EnemyMove::ChangeHorStop)
-      .Operation("SetInstruction", &EnemyMove::SetInstruction)
-      .Operation("SetMoveVer", &EnemyMove::SetMoveVer)
-      .Operation("SetMoveSpeed", &EnemyMove::SetMoveSpeed);
-}
+void EnemyMove::Reflect(TypeBuilder<EnemyMove>& b) { ReflectBase(b); }
 
 }  // namespace bh

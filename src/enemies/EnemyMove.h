@@ -47,6 +47,9 @@ class EnemyMove : public Component {
   /// Exactly 90 or 270 degrees about z: a wall crawler.
   [[nodiscard]] static bool IsVerticalRotation(float zDegrees) noexcept;
 
+  /// Lists the patrol's fields on any builder (defined in EnemyMoveFields.h).
+  template <class B>
+  static void ReflectBase(B& b);
   static void Reflect(TypeBuilder<EnemyMove>& b);
 
  protected:

@@ -182,10 +182,23 @@ bool EnemyStatus::PassThroughHit(const GameObject& hitter) {
   return true;
 }
 
+// Trigger events of every shape on the enemy's body arrive here, its detection areas and
+// hit shapes too; only what reaches `col` hits the enemy.
+bool EnemyStatus::ReachesCol(const Collider2D& other) const {
+  const BoxCollider2D* c = col.get();
+  if (!c) return true;
+  constexpr float SKIN = 0.05f;  // contacts begin a little before the shapes meet
+  const Bounds a = c->bounds(), b = other.bounds();
+  return a.min().x - SKIN <= b.max().x && b.min().x - SKIN <= a.max().x && a.min().y - SKIN <= b.max().y &&
+         b.min().y - SKIN <= a.max().y;
+}
+
 void EnemyStatus::OnTriggerEnter2D(Collider2D& other) {
   PlayerCondition* pc = pc_.get();
   GameObject& obj = other.gameObject();
-  if (obj.CompareTag("Player") && pc && pc->isRocket && PassThroughHit(obj)) {
+  if (!ReachesCol(other)) return;
+  const BoxCollider2D* c = col.get();
+  if (obj.CompareTag("Player") && pc && pc->isRocket && (!c || c->enabled()) && PassThroughHit(obj)) {
     nowhp -= pc->attack / static_cast<float>(hpRate);
     AddScore(deathScore);
   }

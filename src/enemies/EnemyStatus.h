@@ -60,6 +60,7 @@ class EnemyStatus : public Component {
   [[nodiscard]] bool HeldByStopFlags() const;
   void AddScore(int points);
   [[nodiscard]] bool PassThroughHit(const GameObject& hitter);
+  [[nodiscard]] bool ReachesCol(const Collider2D& other) const;
 
   Ref<Animator> anim_;
   Ref<SpriteRenderer> sprite_;

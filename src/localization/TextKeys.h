@@ -67,6 +67,7 @@ inline constexpr int BONUS_STAGE_COUNT = 2;
 inline constexpr std::string_view LIFE_RECOVERY_REMAIN_TIME = "LIFE_RECOVERY_REMAIN_TIME";  ///< holds "00:00"
 inline constexpr std::string_view LIFE_RECOVERY_MESSAGE = "LIFE_RECOVERY_MESSAGE";
 inline constexpr std::string_view STOP_VIDEO_MESSAGE = "STOP_VIDEO_MESSAGE";
+inline constexpr std::string_view VIDEO_NOT_AVAILABLE_MESSAGE = "VIDEO_NOT_AVAILABLE_MESSAGE";
 // Shop, purchases and video rewards.
 inline constexpr std::string_view NOT_ENOUGHT_GEM = "NOT_ENOUGHT_GEM";
 inline constexpr std::string_view BUY_COMPLETE_MESSAGE = "BUY_COMPLETE_MESSAGE";

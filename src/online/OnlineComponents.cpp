@@ -2,6 +2,8 @@
 
 #include "online/DatabaseManager.h"
 #include "online/OnlineKeys.h"
+#include "online/RankUIManager.h"
+#include "online/RankingContentView.h"
 #include "online/SimpleWindow.h"
 #include "platform/core/Log.h"
 #include "platform/core/Reflection.h"
@@ -25,6 +27,8 @@ bool StepUntil(World& world, Pred done) {
 
 void RegisterOnlineComponents() {
   TypeRegistry::Get().Add<DatabaseManager>("DatabaseManager");
+  TypeRegistry::Get().Add<RankUIManager>("RankUIManager");
+  TypeRegistry::Get().Add<RankingContentView>("RankingContentView");
   TypeRegistry::Get().Add<SimpleWindow>("SimpleWindow");
 }
 

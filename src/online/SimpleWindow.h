@@ -14,7 +14,8 @@ class SimpleWindow : public Component {
   void Awake() override;
   /// Windows that fill texts as they open override this; they call the base first.
   virtual void OpenWindow();
-  void CloseWindow();
+  /// Windows that release something as they close override this; they call the base.
+  virtual void CloseWindow();
   /// Closes this window and opens `next` (the flow between windows).
   void GoTo(SimpleWindow* next);
   [[nodiscard]] bool isOpen() const { return open_; }

@@ -17,6 +17,12 @@ Component* Find(World& world, std::string_view type) {
   return found;
 }
 
+nlohmann::json Get(const Component* c, std::string_view field) {
+  if (!c || !c->typeInfo()) return nullptr;
+  const FieldInfo* f = c->typeInfo()->FindField(field);
+  return f ? f->dump(static_cast<const void*>(c)) : nlohmann::json(nullptr);
+}
+
 bool Set(Component* c, std::string_view field, const nlohmann::json& value) {
   if (!c || !c->typeInfo()) return false;
   const FieldInfo* f = c->typeInfo()->FindField(field);

@@ -13,6 +13,8 @@ namespace bh::link {
 [[nodiscard]] Component* On(const GameObject* g, std::string_view type);
 /// The first active component of the named type anywhere in the world.
 [[nodiscard]] Component* Find(World& world, std::string_view type);
+/// A reflected field's value as the dump writes it; null when the component or field is missing.
+[[nodiscard]] nlohmann::json Get(const Component* c, std::string_view field);
 /// Sets a reflected field; false (and a warning) when that is not possible.
 bool Set(Component* c, std::string_view field, const nlohmann::json& value);
 /// Calls a named operation; false when the component is missing or has no such operation.

@@ -139,10 +139,8 @@ Sequence PlayerCondition::GameSetSequence() {
     if (!link::Call(link::Find(world(), "TutorialManager"), "GameSet")) Log::Warning("GameSet: no TutorialManager");
     co_return;
   }
-  Component* miss = link::On(mw.get(), "MissWindow");
-  if (!miss) miss = link::Find(world(), "MissWindow");
-  if (!link::Call(miss, "OpenWindowStageRankShowWindow"))
-    Log::Warning("GameSet: no MissWindow to open the rank window");
+  if (!link::Call(link::On(rankShowWindow.get(), "MissWindow"), "OpenWindowStageRankShowWindow"))
+    Log::Warning("GameSet: no rank-show window to open");
 }
 
 void PlayerCondition::GameDeath() {

@@ -19,16 +19,16 @@ namespace {
 class BossArena : public WorldTest {
  protected:
   static constexpr float DT = 1.0f / 60.0f;
-  void Load() {
+  void Load(const char* scene = "boss-arena", const char* bossPath = "GameManager/Enemies/Boss") {
     MakeWorld(GameContent());
     records = std::make_shared<RecordingStageRecords>();
     records->world = &world();
     world().services().Set<StageRecordService>(records);
-    world().LoadSceneNow("boss-arena");
+    world().LoadSceneNow(scene);
     ASSERT_NE(MainStatusManager::Instance, nullptr);
     MainStatusManager::Instance->stage = 10;
     Step(1, DT);
-    boss = world().Find("GameManager/Enemies/Boss");
+    boss = world().Find(bossPath);
     ASSERT_NE(boss, nullptr);
   }
   Animator& anim() { return *boss->GetComponent<Animator>(); }
@@ -57,18 +57,28 @@ TEST_F(BossArena, StandingPlayerSeesTheBossEnterCombatAndCycleAttacks) {
   EXPECT_GE(kinds.size(), 2u) << shown;
 }
 
+// Both arenas: the fighter's and the aura boss's, whose aura heals it on the way down.
 TEST_F(BossArena, HitsUntilItFallsEndTheStageWithTheClearReport) {
-  Load();
-  EnemyStatus& status = *boss->GetComponent<EnemyStatus>();
-  pc().attack = 10.0f;
-  for (int f = 0; f < 60 * 20 && !pc().isGoal; ++f) {
-    if (f % 20 == 0 && status.nowhp >= 1.0f) status.callDamage = true;
-    Step(1, DT);
+  struct Case {
+    const char* scene;
+    const char* boss;
+    const char* clear;
+  };
+  for (const Case c : {Case{"boss-arena", "GameManager/Enemies/Boss", "SaveClearStar 1-10"},
+                       Case{"boss-aura", "GameManager/Enemies/Louis", "SaveClearStar 2-10"}}) {
+    SCOPED_TRACE(c.scene);
+    Load(c.scene, c.boss);
+    EnemyStatus& status = *boss->GetComponent<EnemyStatus>();
+    pc().attack = 10.0f;
+    for (int f = 0; f < 60 * 20 && !pc().isGoal; ++f) {
+      if (f % 20 == 0 && status.nowhp >= 1.0f) status.callDamage = true;
+      Step(1, DT);
+    }
+    EXPECT_TRUE(pc().isGoal);
+    bool filed = false;
+    for (const std::string& call : records->calls) filed = filed || call.rfind(c.clear, 0) == 0;
+    EXPECT_TRUE(filed) << records->calls.size() << " calls; enegy " << pc().enegy;
   }
-  EXPECT_TRUE(pc().isGoal);
-  bool filed = false;
-  for (const std::string& c : records->calls) filed = filed || c.rfind("SaveClearStar 1-10", 0) == 0;
-  EXPECT_TRUE(filed) << records->calls.size() << " calls; enegy " << pc().enegy;
 }
 
 // A person's fight: nothing but touches on the knob of the stage HUD. Each round waits for

@@ -1,7 +1,7 @@
 #include "economy/ShopVideoWinManager.h"
 
 #include "economy/AdsManager.h"
-#include "economy/RewardVideo.h"
+#include "menus/VideoOffer.h"
 #include "economy/ShopConfWinManager.h"
 #include "economy/ShopTestSupport.h"
 #include "platform/services/KeyValueStore.h"
@@ -57,8 +57,8 @@ TEST_F(FreeDiamondTest, OneDiamondPerCompletedVideoAndNoneForAnyOtherEnd) {
       {"watched to the end", ServiceFault::None, false, true, 3.5f},
       {"closed early", ServiceFault::None, true, false, 1.5f},
       {"cancelled by the service", ServiceFault::Cancel, false, false, 1.5f},
-      {"no ad to load", ServiceFault::Fail, false, false, reward::OUTCOME_WAIT_LIMIT + 2.0f},
-      {"never answered", ServiceFault::NeverAnswer, false, false, reward::OUTCOME_WAIT_LIMIT + 2.0f},
+      {"no ad to load", ServiceFault::Fail, false, false, video::OUTCOME_WAIT_LIMIT + 2.0f},
+      {"never answered", ServiceFault::NeverAnswer, false, false, video::OUTCOME_WAIT_LIMIT + 2.0f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -89,13 +89,13 @@ TEST_F(FreeDiamondTest, OneDiamondPerCompletedVideoAndNoneForAnyOtherEnd) {
 TEST_F(FreeDiamondTest, AnAnswerAfterTheFlowGaveUpRewardsNeitherThatFlowNorTheNext) {
   Build();
   ads->SetFault(ServiceFault::None);
-  auto longVideo = LocalVideoAds::Options{reward::OUTCOME_WAIT_LIMIT + 20.0f, 0.1f, ServiceFault::None};
+  auto longVideo = LocalVideoAds::Options{video::OUTCOME_WAIT_LIMIT + 20.0f, 0.1f, ServiceFault::None};
   ads = std::make_shared<LocalVideoAds>(world(), longVideo);
   world().services().Set<IVideoAds>(ads);
   adsManager->Initialize();
   StepSeconds(0.3f);
   Play();
-  StepSeconds(reward::OUTCOME_WAIT_LIMIT + 2.0f, 0.25f);
+  StepSeconds(video::OUTCOME_WAIT_LIMIT + 2.0f, 0.25f);
   EXPECT_FALSE(win->isOpen()) << "the flow gave up";
   StepSeconds(20.0f, 0.25f);  // the video ends after all: completed, late
   EXPECT_EQ(ads->player(), nullptr);

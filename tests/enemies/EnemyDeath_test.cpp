@@ -47,7 +47,10 @@ TEST_F(EnemyDeathTest, KilledEnemyOfEveryTemplateIsRemovedAndCreatesNothing) {
       if (created < 0 && ObjectCount(world()) > objects) created = frame;
     }
     EXPECT_LT(created, 0) << "something was created " << created << " frames after the kill";
-    EXPECT_FALSE(enemy) << "still there 5 s after the kill";
+    // The aura boss's fall switches its animator off for good: it stays, fallen, until the
+    // stage it cleared ends.
+    if (enemy && enemy->GetComponentByName("LouisAura")) EXPECT_FALSE(enemy->GetComponentByName("Animator")->enabled());
+    else EXPECT_FALSE(enemy) << "still there 5 s after the kill";
     EXPECT_EQ(missions->killEnemyNumber, kills + 1);
     pc->isGoal = false;  // a fallen boss clears the stage; the next enemy needs it running
     pc->isPose = false;

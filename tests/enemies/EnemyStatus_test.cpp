@@ -43,6 +43,13 @@ TEST_F(EnemyStatusTest, PendingDamageSurvivesAtExactlyAttackAndKillsBelowIt) {
 TEST_F(EnemyStatusTest, TriggerHitWhileFlyingDividesByHpRateAndAlwaysPaysDeathScore) {
   EnemyStatus& st = Enemy("enemies/tough", 30.0f);
   st.hpRate = 2;
+  // A shape elsewhere on the enemy's body (a detection area) reports the player too: only
+  // a player reaching the hit shape hits it.
+  Fly(true);
+  st.OnTriggerEnter2D(*playerCollider);
+  EXPECT_FLOAT_EQ(st.nowhp, 30.0f) << "the player is nowhere near the hit shape";
+  Fly(false);
+  player->transform().SetPosition(st.transform().position());
   st.OnTriggerEnter2D(*playerCollider);
   EXPECT_FLOAT_EQ(st.nowhp, 30.0f) << "walking into it is not a hit";
   Fly(true);

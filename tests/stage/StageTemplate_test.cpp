@@ -50,7 +50,7 @@ class StageTemplate : public WorldTest {
 TEST_F(StageTemplate, EveryStageSceneCarriesTheStagePieces) {
   const char* pieces[] = {"PauseMenuController", "BackGroundMove", "FadeOutManager", "StageSwitching",
                           "GoalChecker",         "AudioManager",   "MissWindow",     "NumberStatusManager"};
-  for (const char* scene : {"sandbox-goal", "boss-arena", "tower-fixed", "tower-endless"}) {
+  for (const char* scene : {"sandbox-goal", "boss-arena", "boss-aura", "tower-fixed", "tower-endless"}) {
     Load(scene);
     Step();
     for (const char* type : pieces) {

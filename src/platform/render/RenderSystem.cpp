@@ -147,7 +147,9 @@ const DrawList& RenderSystem::CurrentDrawList(World& world) {
       item.image = s->sprite.path;
       resolveMaterial(s->material, *s, item);
       item.color = s->color;
-      item.flipX = s->flipX;
+      // A sprite turned about y (a boss facing left at y = 180) shows its mirror image.
+      const Vec3 r = s->transform().right(), u = s->transform().up();
+      item.flipX = s->flipX != (r.x * u.y - r.y * u.x < 0.0f);
       item.flipY = s->flipY;
       item.position = s->transform().position();
       item.rotation = s->transform().eulerAngles().z;

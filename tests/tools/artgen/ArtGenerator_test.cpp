@@ -9,6 +9,8 @@
 #include <set>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 #include "common/TestWorld.h"
 #include "platform/core/Log.h"
 
@@ -48,7 +50,10 @@ TEST_F(ArtGeneratorTest, GameDescriptionsGiveReadablePngsAndWavs) {
   const auto r = ArtGenerator::Run(GameArt(dir_.path()));
   ASSERT_TRUE(r.ok) << r.error;
   EXPECT_GT(r.sprites, 60);
-  EXPECT_EQ(r.sounds, 21);
+  // Every effect and music loop of the description became a clip.
+  const auto sounds = nlohmann::json::parse(ReadAll(test::GameContent() / "art" / "sounds.json"));
+  EXPECT_EQ(r.sounds, static_cast<int>(sounds["effects"].size() + sounds.value("music", nlohmann::json::array()).size()));
+  EXPECT_GE(r.sounds, 21);
 
   SDL_Surface* player = IMG_Load((dir_.path() / "sprites" / "player.png").c_str());
   ASSERT_NE(player, nullptr) << IMG_GetError();

@@ -1,0 +1,148 @@
+// The menu's ranking browser page (templates/menus/ranking_page): the stage chosen in the
+// settings panel, its time or score ranking in the rows, ties, the own row, and the entry a
+// scripted clear of "sandbox-goal" files.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "app/GameSetup.h"
+#include "app/HeadlessRunner.h"
+#include "common/TestWorld.h"
+#include "localization/ContentFolderTextSource.h"
+#include "online/DatabaseManager.h"
+#include "online/RankUIManager.h"
+#include "online/RankingContentView.h"
+#include "platform/core/GameObject.h"
+#include "platform/services/SqliteJsonDatabase.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Dropdown.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Widgets.h"
+
+namespace bh::test {
+
+class RankUIManagerTest : public WorldTest {
+ protected:
+  void SetUp() override {
+    WorldTest::SetUp();
+    Log::SetEchoLevel(LogLevel::Error);
+  }
+  void OpenPage() {
+    MakeWorld(GameContent());
+    world().services().Set<ITextPackageSource>(std::make_shared<ContentFolderTextSource>(GameContent()));
+    PrepareDirectSceneRun(world(), "");
+    ASSERT_TRUE(DatabaseManager::Instance && DatabaseManager::Instance->playerData);
+    GameObject& canvas = world().CreateObject("Canvas");
+    canvas.AddComponent<RectTransform>();
+    canvas.AddComponent<Canvas>();
+    GameObject* page = world().Instantiate(world().LoadTemplate("menus/ranking_page"), {0, 0, 0}, {0, 0, 0}, &canvas);
+    ASSERT_TRUE(page);
+    Step(2);
+    ui = page->GetComponent<RankUIManager>();
+  }
+  void Put(const DbPath& path, nlohmann::json v) {
+    auto& db = static_cast<SqliteJsonDatabase&>(*world().services().Get<IJsonDatabase>());
+    ASSERT_TRUE(db.UpdateNow({{path, std::move(v)}}));
+  }
+  /// Chooses chapter and stage by option text in the score or time dropdowns.
+  void Choose(bool score, const std::string& chapter, const std::string& stage) {
+    Dropdown* c = (score ? ui->chapterDropdownScore : ui->chapterDropdownTime).get();
+    for (std::size_t i = 0; i < c->options.size(); ++i)
+      if (c->options[i].text == chapter) c->SetValue(static_cast<int>(i));
+    Dropdown* s = (score ? ui->stageDropdownScore : ui->stageDropdownTime).get();
+    for (std::size_t i = 0; i < s->options.size(); ++i)
+      if (s->options[i].text == stage) s->SetValue(static_cast<int>(i));
+  }
+  /// The shown rows as "rank name data".
+  std::vector<std::string> Rows() {
+    std::vector<std::string> out;
+    for (auto& r : ui->rankingContentList)
+      if (r && r->gameObject().activeSelf())
+        out.push_back(r->rankText->text + " " + r->nameText->text + " " + r->dataText->text);
+    return out;
+  }
+  std::string Self() {
+    RankingContentView* s = ui->selfRankingView.get();
+    if (!s || !s->gameObject().activeSelf()) return "hidden";
+    return s->rankText->text + " " + s->nameText->text + " " + s->dataText->text;
+  }
+  std::string me() { return DatabaseManager::Instance->playerID; }
+
+  RankUIManager* ui = nullptr;
+};
+
+TEST_F(RankUIManagerTest, ListsSortedWithTiesAndTheOwnRow) {
+  OpenPage();
+  ASSERT_TRUE(ui);
+  EXPECT_EQ(ui->rankingContentList.size(), 100u);
+  EXPECT_TRUE(ui->RankSetting->activeSelf());
+  EXPECT_FALSE(ui->RankView->activeSelf());
+  Put({"Ranking", "2", "3"}, {{"a", {{"clearTime", 30}, {"score", 500}, {"userName", "A"}}},
+                              {"b", {{"clearTime", 30}, {"score", 900}, {"userName", "B"}}},
+                              {"c", {{"clearTime", 10}, {"score", 500}, {"userName", "C"}}},
+                              {me(), {{"clearTime", 125}, {"score", 700}, {"userName", "Me"}}}});
+  Choose(true, "2", "3");
+  ui->RankingScoreShow();
+  EXPECT_TRUE(ui->RankView->activeSelf());
+  Step(3);
+  // Highest first; equal scores keep the order the database delivered them in.
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"1 B 900", "2 Me 700", "3 A 500", "4 C 500"}));
+  EXPECT_EQ(Self(), "<b>2</b> Me 700");
+  EXPECT_EQ(ui->rankTitleText->text.find("<color=#ffff00>"), 0u);
+
+  ui->ShowSetting();
+  Choose(false, "2", "3");
+  ui->RankingTimeShow();
+  Step(3);
+  // Fastest first; equal times in the delivered order; times as "02:05".
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"1 C 00:10", "2 A 00:30", "3 B 00:30", "4 Me 02:05"}));
+  EXPECT_EQ(Self(), "4 Me 02:05");
+  EXPECT_EQ(ui->stageTitleText->text, "Stage <color=#ffff00>2</color> - <color=#ffff00>3</color>");
+}
+
+TEST_F(RankUIManagerTest, TwentyRowsAtMostAndNoOwnRowBeyondThem) {
+  OpenPage();
+  nlohmann::json entries = nlohmann::json::object();
+  for (int i = 0; i < 25; ++i) entries["p" + std::to_string(100 + i)] = {{"clearTime", 10 + i}, {"score", 1}, {"userName", "n"}};
+  entries[me()] = {{"clearTime", 99}, {"score", 1}, {"userName", "Me"}};
+  Put({"Ranking", "4", "2"}, entries);
+  Choose(false, "4", "2");
+  ui->RankingTimeShow();
+  Step(3);
+  EXPECT_EQ(Rows().size(), 20u);
+  EXPECT_EQ(Self(), "hidden");
+
+  // Bonus stages: the time dropdown's "Bo" is chapter 101; nobody ranked: no rows, no own row.
+  Choose(false, "Bo", "2");
+  ui->RankingTimeShow();
+  Step(3);
+  EXPECT_TRUE(Rows().empty());
+  EXPECT_EQ(Self(), "hidden");
+  EXPECT_EQ(ui->stageTitleText->text, "Stage <color=#ffff00>Bonus</color> - <color=#ffff00>2</color>");
+}
+
+TEST_F(RankUIManagerTest, ShowsTheEntryAScriptedClearFiled) {
+  ::setenv("BRINDLEHOP_CONTENT", GameContent().c_str(), 1);
+  RunOptions o;
+  o.scene = "sandbox-goal";
+  o.frames = 420;
+  o.inputFile = (std::filesystem::path(BH_TEST_DIR) / "fixtures" / "input" / "sandbox_goal_clear_to_menu.json").string();
+  o.dumpFile = "";
+  o.dataDir = data_.path();
+  ASSERT_EQ(RunHeadless(o), 0);
+  ::unsetenv("BRINDLEHOP_CONTENT");
+  OpenPage();
+  Choose(true, "2", "3");
+  ui->RankingScoreShow();
+  Step(3);
+  ASSERT_EQ(Rows().size(), 1u);
+  EXPECT_EQ(Self(), "<b>1</b> " + DatabaseManager::Instance->playerData->userName + " 950");
+  ui->ShowSetting();
+  Choose(false, "2", "3");
+  ui->RankingTimeShow();
+  Step(3);
+  ASSERT_EQ(Rows().size(), 1u);
+  EXPECT_EQ(Rows()[0].substr(0, 2), "1 ");
+}
+
+}  // namespace bh::test
