@@ -8,7 +8,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libbox2d-dev libglm-dev nlohmann-json3-dev
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
-  libsqlite3-dev zlib1g-dev libcurl4-openssl-dev libxxhash-dev libsodium-dev libzip-dev libcpp-httplib-dev
+  libsqlite3-dev zlib1g-dev libcurl4-openssl-dev libxxhash-dev libsodium-dev libzip-dev libcpp-httplib-dev libicu-dev
   fonts-noto-cjk xvfb xauth python3
   clang-14 libclang-rt-14-dev
 )

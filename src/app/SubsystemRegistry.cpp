@@ -11,6 +11,7 @@
 #include "enemies/EnemiesComponents.h"
 #include "enemies/EnemyDeathClipCheck.h"
 #include "enemies/acts/EnemyActComponents.h"
+#include "enemies/chasers/ChaserComponents.h"
 #include "enemies/melee/MeleeComponents.h"
 #include "localization/DownloadTextSource.h"
 #include "localization/LocalizationComponents.h"
@@ -45,6 +46,7 @@ void RegisterGameComponents() {
   RegisterEnemiesComponents();
   RegisterEnemyActComponents();
   RegisterMeleeComponents();
+  RegisterChaserComponents();
   RegisterContentCheck("templates", CheckEnemyDeathClip);
   RegisterStageGimmickComponents();
   RegisterStageComponents();

@@ -1,6 +1,8 @@
-// The preview builds the scene in a headless world with the given seed, lets the tower's
-// set-up run in the first frame while a recorder watches, and paints cells and placements
-// as plain shapes: 20 pixels per cell, the two wall columns at the sides.
+// The preview builds the scene in a headless world with the given seed, lets the stage's
+// set-up run in the first frame and paints what it built as plain shapes. A tower of ledges
+// is painted from a recorder that watched the generator: 20 pixels per cell, the two wall
+// columns at the sides. A maze and a battle tower are painted from the objects they made:
+// every box collider below the builder, coloured by what it belongs to.
 #include "app/TowerPreview.h"
 
 #include <SDL.h>
@@ -14,7 +16,16 @@
 #include "platform/core/ContentError.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "enemies/EnemyStatus.h"
+#include "platform/physics/BoxGeometry.h"
+#include "platform/physics/Collider2D.h"
 #include "procedural/AutoStageCustom_Sci.h"
+#include "procedural/BattleTowerCreate.h"
+#include "procedural/BattleTowerManager.h"
+#include "procedural/MakeMaze.h"
+#include "stage/ItemAct_BounusChest.h"
+#include "stage/ItemAct_Coin.h"
+#include "stage/gimmicks/BounusBlock.h"
 #include "procedural/TowerRecorder.h"
 
 namespace bh {
@@ -56,6 +67,52 @@ struct Painter {
   }
   void Mark(float x, float y, int half, Rgb c) const { Box(Px(x) - half, Py(y) - half, 2 * half, 2 * half, c); }
 };
+
+using Surface = std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)>;
+
+Surface MakeSurface(int w, int h) {
+  Surface surf(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32), SDL_FreeSurface);
+  if (!surf) Log::Error(std::string("preview: cannot make the picture: ") + SDL_GetError());
+  return surf;
+}
+
+bool Save(SDL_Surface* s, const std::string& file) {
+  if (IMG_SavePNG(s, file.c_str()) != 0) {
+    Log::Error("preview: cannot write \"" + file + "\": " + IMG_GetError());
+    return false;
+  }
+  return true;
+}
+
+// World units onto a picture whose bottom-left corner is (x0, y0).
+struct BoxPainter {
+  SDL_Surface* s;
+  float x0, y0, ppu;
+  void Fill(Vec2 lo, Vec2 hi, Rgb c) const {
+    const int h = s->h;
+    SDL_Rect r{static_cast<int>((lo.x - x0) * ppu), h - static_cast<int>((hi.y - y0) * ppu),
+               std::max(1, static_cast<int>((hi.x - lo.x) * ppu)), std::max(1, static_cast<int>((hi.y - lo.y) * ppu))};
+    SDL_FillRect(s, &r, SDL_MapRGB(s->format, c.r, c.g, c.b));
+  }
+  void Collider(const BoxCollider2D& c, Rgb colour, float shrink = 0.0f) const {
+    const OrientedBox b = WorldBoxOf(c);
+    const Vec2 h = b.half - Vec2(shrink, shrink);
+    Fill(b.center - h, b.center + h, colour);
+  }
+};
+
+// The world box spanned by every collider below `root`.
+bool Extent(const GameObject& root, Vec2& lo, Vec2& hi) {
+  bool any = false;
+  for (const BoxCollider2D* c : root.GetComponentsInChildren<BoxCollider2D>()) {
+    const OrientedBox b = WorldBoxOf(*c);
+    const Vec2 l = b.center - b.half, h = b.center + b.half;
+    lo = any ? glm::min(lo, l) : l;
+    hi = any ? glm::max(hi, h) : h;
+    any = true;
+  }
+  return any;
+}
 
 Rgb PieceColour(const TowerPlacement& p) {
   switch (p.kind) {
@@ -102,9 +159,30 @@ int PreviewCommand(const CommandLine& cl) {
     std::fprintf(stderr, "brindlehop: %s\n", e.what());
     return 2;
   }
+  if (auto* maze = world->FindObjectOfType<MakeMaze>()) {
+    world->Step(1.0f / 60.0f);
+    if (!maze->maze()) {
+      std::fprintf(stderr, "brindlehop: the maze of \"%s\" was not built (see the log)\n", scene->c_str());
+      return 2;
+    }
+    if (!WriteMazePicture(*maze, *out)) return 1;
+    std::fprintf(stdout, "preview: maze %dx%d, %zu knocked out -> %s\n", maze->maze()->width(), maze->maze()->height(),
+                 maze->knockedOut().size(), out->c_str());
+    return 0;
+  }
+  if (auto* battle = world->FindObjectOfType<BattleTowerCreate>()) {
+    world->Step(1.0f / 60.0f);
+    const int floors = cl.Value("--rows") ? rows : 8;
+    while (battle->tower < floors && !battle->ButtleTower.empty()) battle->AddFloor();
+    world->Step(1.0f / 60.0f);  // the new floors place their enemies
+    if (!WriteBattleTowerPicture(*battle, *out)) return 1;
+    std::fprintf(stdout, "preview: battle tower, %d floors -> %s\n", battle->tower, out->c_str());
+    return 0;
+  }
   auto* tower = world->FindObjectOfType<AutoStageCustom_Sci>();
   if (!tower) {
-    std::fprintf(stderr, "brindlehop: scene \"%s\" has no AutoStageCustom_Sci\n", scene->c_str());
+    std::fprintf(stderr, "brindlehop: scene \"%s\" has no generated stage (AutoStageCustom_Sci, MakeMaze or BattleTowerCreate)\n",
+                 scene->c_str());
     return 2;
   }
   TowerRecorder rec;
@@ -167,8 +245,64 @@ bool WriteTowerPicture(const TowerRecorder& tower, const std::string& file) {
   return true;
 }
 
+bool WriteMazePicture(const MakeMaze& maze, const std::string& file) {
+  const MazeGrid* m = maze.maze();
+  if (!m) {
+    Log::Error("preview: the maze is not built");
+    return false;
+  }
+  constexpr float ppu = CELL / MakeMaze::CELL;
+  const int w = m->width(), h = m->height();
+  Surface surf = MakeSurface(w * CELL, h * CELL);
+  if (!surf) return false;
+  const Vec3 origin = maze.transform().TransformPoint(maze.CellPosition(0, 0));
+  BoxPainter p{surf.get(), origin.x - MakeMaze::CELL / 2, origin.y - MakeMaze::CELL / 2, ppu};
+  p.Fill({p.x0, p.y0}, {p.x0 + w * MakeMaze::CELL, p.y0 + h * MakeMaze::CELL}, {24, 26, 40});
+  // Knocked-out cells first, as a lighter floor under what stands there now.
+  const float half = MakeMaze::CELL / 2;
+  for (int cell : maze.knockedOut()) {
+    const Vec3 c = maze.transform().TransformPoint(maze.CellPosition(cell % w, cell / w));
+    p.Fill({c.x - half, c.y - half}, {c.x + half, c.y + half}, {70, 60, 110});
+  }
+  for (const BounusBlock* b : maze.gameObject().GetComponentsInChildren<BounusBlock>())
+    if (const auto* c = b->gameObject().GetComponent<BoxCollider2D>()) p.Collider(*c, {120, 120, 128}, 0.02f);
+  for (const ItemAct_Coin* coin : maze.gameObject().GetComponentsInChildren<ItemAct_Coin>())
+    if (const auto* c = coin->gameObject().GetComponent<BoxCollider2D>()) p.Collider(*c, {255, 210, 0}, 0.08f);
+  for (const ItemAct_BounusChest* chest : maze.gameObject().GetComponentsInChildren<ItemAct_BounusChest>())
+    if (const auto* c = chest->gameObject().GetComponent<BoxCollider2D>()) p.Collider(*c, {0, 200, 80});
+  return Save(surf.get(), file);
+}
+
+bool WriteBattleTowerPicture(const BattleTowerCreate& tower, const std::string& file) {
+  Vec2 lo, hi;
+  if (!Extent(tower.gameObject(), lo, hi)) {
+    Log::Error("preview: the battle tower has no floors");
+    return false;
+  }
+  constexpr float ppu = PX_PER_UNIT / 2;  // 25 pixels a unit
+  Surface surf = MakeSurface(static_cast<int>((hi.x - lo.x) * ppu) + 1, static_cast<int>((hi.y - lo.y) * ppu) + 1);
+  if (!surf) return false;
+  BoxPainter p{surf.get(), lo.x, lo.y, ppu};
+  p.Fill(lo, hi, {24, 26, 40});
+  for (const BattleTowerManager* floor : tower.gameObject().GetComponentsInChildren<BattleTowerManager>()) {
+    const GameObject* gate = floor->Gate.get();
+    for (const BoxCollider2D* c : floor->gameObject().GetComponentsInChildren<BoxCollider2D>()) {
+      const GameObject& g = c->gameObject();
+      const bool enemy = g.GetComponentInParent<EnemyStatus>() != nullptr;
+      if (enemy) {
+        if (g.GetComponent<EnemyStatus>()) p.Collider(*c, {220, 40, 40});
+      } else if (&g == gate) {
+        p.Collider(*c, floor->gateOpen ? Rgb{120, 200, 120} : Rgb{250, 140, 0});
+      } else if (!c->isTrigger()) {
+        p.Collider(*c, STYLE_COLOURS[static_cast<std::size_t>(floor->towerID % 4)]);
+      }
+    }
+  }
+  return Save(surf.get(), file);
+}
+
 void RegisterPreviewCommand() {
-  RegisterCommand("preview", "brindlehop preview --scene NAME [--seed N] [--rows N] --out FILE.png", PreviewCommand);
+  RegisterCommand("preview", "brindlehop preview --scene NAME [--seed N] [--rows N] --out FILE.png  (--rows: tower rows or battle floors)", PreviewCommand);
 }
 
 }  // namespace bh

@@ -1,16 +1,31 @@
 #include "menus/MenusComponents.h"
 
 #include "menus/AllWindowwManager.h"
+#include "menus/BounusStageTrance.h"
+#include "menus/DebugStage.h"
+#include "menus/MapIcon.h"
+#include "menus/MapIconManager.h"
+#include "menus/MapSelectWindowManager.h"
+#include "menus/MenuManager.h"
 #include "menus/MissWindow.h"
 #include "menus/ResultWindow.h"
+#include "menus/SafeAreaAdjuster.h"
 #include "platform/core/Reflection.h"
 
 namespace bh {
 
 void RegisterMenusComponents() {
-  TypeRegistry::Get().Add<AllWindowwManager>("AllWindowwManager");
-  TypeRegistry::Get().Add<MissWindow>("MissWindow");
-  TypeRegistry::Get().Add<ResultWindow>("ResultWindow");
+  auto& r = TypeRegistry::Get();
+  r.Add<AllWindowwManager>("AllWindowwManager");
+  r.Add<BounusStageTrance>("BounusStageTrance");
+  r.Add<DebugStage>("DebugStage");
+  r.Add<MapIcon>("MapIcon");
+  r.Add<MapIconManager>("MapIconManager");
+  r.Add<MapSelectWindowManager>("MapSelectWindowManager");
+  r.Add<MenuManager>("MenuManager");
+  r.Add<MissWindow>("MissWindow");
+  r.Add<ResultWindow>("ResultWindow");
+  r.Add<SafeAreaAdjuster>("SafeAreaAdjuster");
 }
 
 }  // namespace bh

@@ -5,6 +5,8 @@
 #include "online/RankUIManager.h"
 #include "online/RankingContentView.h"
 #include "online/SimpleWindow.h"
+#include "online/UserName.h"
+#include "online/UserNameWindow.h"
 #include "platform/core/Log.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/World.h"
@@ -30,6 +32,8 @@ void RegisterOnlineComponents() {
   TypeRegistry::Get().Add<RankUIManager>("RankUIManager");
   TypeRegistry::Get().Add<RankingContentView>("RankingContentView");
   TypeRegistry::Get().Add<SimpleWindow>("SimpleWindow");
+  TypeRegistry::Get().Add<UserName>("UserName");
+  TypeRegistry::Get().Add<UserNameWindow>("UserNameWindow");
 }
 
 void PrepareOnlineForDirectRun(World& world) {

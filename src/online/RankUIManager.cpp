@@ -44,10 +44,7 @@ void RankUIManager::SetStages(Dropdown* d, const std::vector<std::string>& stage
 void RankUIManager::Start() {
   if (GameObject* g = RankSetting.get()) g->SetActive(true);
   if (GameObject* g = RankView.get()) g->SetActive(false);
-  const std::string ranking = Localize("RANKING_TITLE_RANKING");
-  if (Text* t = scoreButtonText.get()) t->text = YELLOW + Localize("RANKING_TITLE_SCORE") + "</color> " + ranking;
-  if (Text* t = timeButtonText.get()) t->text = YELLOW + Localize("RANKING_TITLE_TIME") + "</color> " + ranking;
-  if (Text* t = easyModeNoteText.get()) t->text = Localize("EASY_MODE_NOTE_TEXT");
+  StartSequence(FillLabels());
   if (RectTransform* c = content.get(); c && !rankingDataTemplate.empty() && rankingContentList.empty()) {
     for (int i = 0; i < RANKING_LIST_NUM; ++i) {
       GameObject* row = world().Instantiate(rankingDataTemplate, {0, 0, 0}, {0, 0, 0}, &c->gameObject());
@@ -75,6 +72,33 @@ void RankUIManager::Start() {
   if (ScrollRect* s = scrollRect.get())
     s->AddOnValueChanged([self](Vec2 p) { if (RankUIManager* m = self.get()) m->OnScroll(p.y); });
   if (GameObject* n = nextButton.get()) n->SetActive(false);
+}
+
+Sequence RankUIManager::FillLabels() {
+  // The page may open before the text table has arrived.
+  while (Localize("RANKING_TITLE_RANKING").empty()) co_await WaitFrame{};
+  const std::string ranking = Localize("RANKING_TITLE_RANKING");
+  if (Text* t = scoreButtonText.get()) t->text = YELLOW + Localize("RANKING_TITLE_SCORE") + "</color> " + ranking;
+  if (Text* t = timeButtonText.get()) t->text = YELLOW + Localize("RANKING_TITLE_TIME") + "</color> " + ranking;
+  if (Text* t = easyModeNoteText.get()) t->text = Localize("EASY_MODE_NOTE_TEXT");
+}
+
+void RankUIManager::LateUpdate() {
+  ScrollRect* s = scrollRect.get();
+  RectTransform* view = s ? (s->viewport ? s->viewport.get() : s->GetComponent<RectTransform>()) : nullptr;
+  if (!view) return;
+  const Rect v = view->CanvasRect();
+  constexpr float SLACK = 1.0f;
+  for (auto& ref : rankingContentList) {
+    RankingContentView* row = ref.get();
+    if (!row || !row->gameObject().activeSelf()) continue;
+    const RectTransform* rt = row->GetComponent<RectTransform>();
+    if (!rt) continue;
+    const Rect r = rt->CanvasRect();
+    const bool inside = r.y >= v.y - SLACK && r.y + r.height <= v.y + v.height + SLACK;
+    for (Graphic* g : row->gameObject().GetComponentsInChildren<Graphic>(true))
+      if (g->enabled() != inside) g->SetEnabled(inside);
+  }
 }
 
 void RankUIManager::OnDropdownClickChapterScore(int index) {

@@ -6,6 +6,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Reflection.h"
+#include "platform/core/Sequence.h"
 
 namespace bh {
 
@@ -41,6 +42,8 @@ class RankUIManager : public Component {
   std::vector<Ref<RankingContentView>> rankingContentList;  ///< made when the page opens
 
   void Start() override;
+  /// The engine's scroll view does not clip: rows outside it are not drawn or touched.
+  void LateUpdate() override;
 
   void RankingScoreShow();
   void RankingTimeShow();
@@ -57,6 +60,7 @@ class RankUIManager : public Component {
   static void Reflect(TypeBuilder<RankUIManager>& b);
 
  private:
+  Sequence FillLabels();
   void Show(bool score);
   void ResetList();
   void Loading(bool on);

@@ -3,9 +3,14 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <set>
 
 #include "common/TestWorld.h"
+#include "platform/core/World.h"
+#include "procedural/MakeMaze.h"
+#include "stage/gimmicks/BounusBlock.h"
 #include "platform/core/Random.h"
 #include "procedural/TowerGenerator.h"
 #include "procedural/TowerRecorder.h"
@@ -50,12 +55,58 @@ TEST(TowerPreview, PaintsOneCellPer20PixelsAndColoursLedges) {
   SDL_FreeSurface(img);
 }
 
+// Each cell of the maze picture shows what the built maze has there: the centre pixel is the
+// block colour exactly where a block stands.
+TEST(TowerPreview, MazePictureShowsTheBlocksThatStand) {
+  test::TempDir dir;
+  WorldOptions o;
+  o.contentRoot = test::GameContent();
+  o.dataDir = dir.path();
+  o.seed = 9;
+  auto world = CreateGameWorld(o);
+  world->LoadSceneNow((test::GameContent() / "packages/stage/bounus1/scenes/Bounus_1.json").string());
+  world->Step(1.0f / 60.0f);
+  const MakeMaze* maze = world->FindObjectOfType<MakeMaze>();
+  ASSERT_NE(maze, nullptr);
+  const std::string file = (dir.path() / "maze.png").string();
+  ASSERT_TRUE(WriteMazePicture(*maze, file));
+  SDL_Surface* img = IMG_Load(file.c_str());
+  ASSERT_NE(img, nullptr);
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(img, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(img);
+  ASSERT_NE(rgba, nullptr);
+  const MazeGrid& m = *maze->maze();
+  EXPECT_EQ(rgba->w, m.width() * 20);
+  EXPECT_EQ(rgba->h, m.height() * 20);
+  std::set<std::pair<int, int>> blocks;
+  for (const BounusBlock* b : maze->gameObject().GetComponentsInChildren<BounusBlock>()) {
+    if (b->gameObject().IsDestroyRequested()) continue;
+    const Vec3 p = b->transform().position();
+    const Vec3 c0 = maze->CellPosition(0, 0);
+    blocks.emplace(static_cast<int>(std::lround((p.x - c0.x) / MakeMaze::CELL)), static_cast<int>(std::lround((p.y - c0.y) / MakeMaze::CELL)));
+  }
+  ASSERT_GT(blocks.size(), 100u);
+  for (int r = 0; r < m.height(); ++r)
+    for (int c = 0; c < m.width(); ++c) {
+      const Uint8* px = static_cast<const Uint8*>(rgba->pixels) + (rgba->h - 1 - (r * 20 + 10)) * rgba->pitch + (c * 20 + 10) * 4;
+      const bool grey = px[0] == 120 && px[1] == 120 && px[2] == 128;
+      EXPECT_EQ(grey, blocks.count({c, r}) > 0) << c << "," << r;
+    }
+  SDL_FreeSurface(rgba);
+}
+
 TEST(TowerPreview, CommandWritesTheSceneAndRejectsBadInput) {
   test::TempDir dir;
   const std::string out = (dir.path() / "fixed.png").string();
   const std::string program = BH_PROGRAM;
   EXPECT_EQ(std::system((program + " preview --scene tower-fixed --seed 3 --out " + out + " >/dev/null 2>&1").c_str()), 0);
   EXPECT_TRUE(std::filesystem::exists(out));
+  for (const std::string& scene : {std::string("battle-tower"), (test::GameContent() / "packages/stage/bounus2/scenes/Bounus_2.json").string()}) {
+    const std::string pic = (dir.path() / "stage.png").string();
+    std::filesystem::remove(pic);
+    EXPECT_EQ(std::system((program + " preview --scene " + scene + " --seed 3 --out " + pic + " >/dev/null 2>&1").c_str()), 0) << scene;
+    EXPECT_TRUE(std::filesystem::exists(pic)) << scene;
+  }
   EXPECT_NE(std::system((program + " preview --scene nowhere --out " + out + " >/dev/null 2>&1").c_str()), 0);
   EXPECT_NE(std::system((program + " preview --scene tower-fixed >/dev/null 2>&1").c_str()), 0);
   EXPECT_NE(std::system((program + " preview --scene sandbox --out " + out + " >/dev/null 2>&1").c_str()), 0);

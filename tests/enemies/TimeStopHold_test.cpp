@@ -7,6 +7,7 @@
 #include "platform/core/Reflection.h"
 #include "common/PieceSupport.h"
 #include "common/StageFixture.h"
+#include "enemies/EnemyStatus.h"
 #include "enemies/acts/EnemyBom.h"
 #include "enemies/acts/EnemyShoot.h"
 
@@ -15,6 +16,12 @@ namespace {
 
 class TimeStopHoldTest : public EnemyStageTest {
  protected:
+  static bool IsEnemyGroup(const GameObject& g) {
+    if (g.GetComponent<EnemyStatus>()) return false;
+    for (const auto& c : g.children())
+      if (c->GetComponent<EnemyStatus>()) return true;
+    return false;
+  }
   /// Every dumped object under the piece's group, by path, with its fields.
   nlohmann::json PiecesOf(const std::string& groupPath) {
     nlohmann::json out = nlohmann::json::object();
@@ -50,6 +57,13 @@ TEST_F(TimeStopHoldTest, EveryPieceAtBothDepthsStandsStillWhileThePlayerAims) {
       const std::string where = parent == pieces ? "two levels below the stage root" : "in a sub-group";
       SCOPED_TRACE(name + ", " + where);
       Ref<GameObject> piece(&Spawn(name, {0, 0, 0}, {0, 0, 0}, parent));
+      // A group of enemies (a police squad, a talking pair) is a sub-group itself: its members
+      // sit three levels below the stage root only when it is placed in the group.
+      if (parent == &sub && IsEnemyGroup(*piece)) {
+        world().Destroy(piece.get());
+        Step(1);
+        continue;
+      }
       // Projectiles fly in the air: on the floor they would remove themselves at once.
       if (piece->GetComponent<EnemyShoot>() || piece->GetComponent<EnemyBom>()) piece->transform().SetPosition(Vec3(0, 3, 0));
       Step(40);  // running: walking, patrolling, counting, firing

@@ -10,6 +10,7 @@
 #include "common/TestWorld.h"
 #include "localization/ContentFolderTextSource.h"
 #include "menus/AllWindowwManager.h"
+#include "menus/MenuManager.h"
 #include "menus/MissWindow.h"
 #include "menus/ResultWindow.h"
 #include "online/DatabaseManager.h"
@@ -244,7 +245,11 @@ TEST_F(StageWindowsTest, GiveUpCostsNoLifeAndMarksTheWayBackFromABonusStage) {
     Step(2);
     EXPECT_EQ(sceneName(), "UI");
     EXPECT_EQ(record().life, 5);
-    EXPECT_EQ(MainStatusManager::Instance->isBackFromBonusStage, chapter == 101);
+    // The menu takes the mark as it starts: the home tab after a bonus stage.
+    const auto* menu = world().FindObjectOfType<MenuManager>();
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(menu->nowTab == MenuManager::HOME, chapter == 101);
+    EXPECT_FALSE(MainStatusManager::Instance->isBackFromBonusStage);
   }
 }
 

@@ -111,6 +111,21 @@ TEST_F(RankUIManagerTest, TwentyRowsAtMostAndNoOwnRowBeyondThem) {
   Step(3);
   EXPECT_EQ(Rows().size(), 20u);
   EXPECT_EQ(Self(), "hidden");
+  // One page of ten fits the view; the rows below it are neither drawn nor touched.
+  auto drawn = [&](int i) { return ui->rankingContentList[static_cast<std::size_t>(i)]->rankText->enabled(); };
+  EXPECT_TRUE(drawn(9));
+  EXPECT_FALSE(drawn(10));
+  // At the bottom of page 1 the next-page button appears and grows the list by ten rows.
+  ui->OnScroll(0.5f);
+  EXPECT_FALSE(ui->nextButton->activeSelf());
+  ui->OnScroll(0.0f);
+  ASSERT_TRUE(ui->nextButton->activeSelf());
+  const float height = ui->content->sizeDelta.y;
+  ui->OnClickNextScore();
+  EXPECT_EQ(ui->page(), 2);
+  EXPECT_EQ(ui->content->sizeDelta.y, height + 10 * ui->rowHeight);
+  ui->OnScroll(0.0f);
+  EXPECT_FALSE(ui->nextButton->activeSelf());
 
   // Bonus stages: the time dropdown's "Bo" is chapter 101; nobody ranked: no rows, no own row.
   Choose(false, "Bo", "2");

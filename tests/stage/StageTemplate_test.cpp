@@ -50,7 +50,13 @@ class StageTemplate : public WorldTest {
 TEST_F(StageTemplate, EveryStageSceneCarriesTheStagePieces) {
   const char* pieces[] = {"PauseMenuController", "BackGroundMove", "FadeOutManager", "StageSwitching",
                           "GoalChecker",         "AudioManager",   "MissWindow",     "NumberStatusManager"};
-  for (const char* scene : {"sandbox-goal", "boss-arena", "boss-aura", "tower-fixed", "tower-endless"}) {
+  const auto bonus = [](int n) {
+    const std::string s = std::to_string(n);
+    return (GameContent() / ("packages/stage/bounus" + s) / "scenes" / ("Bounus_" + s + ".json")).string();
+  };
+  for (const std::string& scene :
+       {std::string("sandbox-goal"), std::string("boss-arena"), std::string("boss-aura"), std::string("tower-fixed"),
+        std::string("tower-endless"), std::string("battle-tower"), bonus(1), bonus(2)}) {
     Load(scene);
     Step();
     for (const char* type : pieces) {
@@ -58,7 +64,7 @@ TEST_F(StageTemplate, EveryStageSceneCarriesTheStagePieces) {
       world().ForEachObject([&](GameObject& g) { found = found || g.GetComponentByName(type); });
       // The boss arena's gate is its own and the endless tower has no goal; every other
       // piece is everywhere.
-      if (std::string(type) == "GoalChecker" && std::string(scene) != "sandbox-goal" && std::string(scene) != "tower-fixed")
+      if (std::string(type) == "GoalChecker" && scene != "sandbox-goal" && scene != "tower-fixed")
         continue;
       EXPECT_TRUE(found) << scene << " has no " << type;
     }

@@ -5,6 +5,7 @@
 #include "enemies/EnemyDestroy.h"
 #include "enemies/EnemyMove.h"
 #include "enemies/TrackingPlayer.h"
+#include "enemies/chasers/EngineerSummon.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -117,8 +118,7 @@ void EnemyManager::EnemySpawn() {
   bossData.SetTemplate(nullptr);
   Wire(bossData, -1);
   SetAnimatorOn(bossData.GetAnimator(), true);
-  if (link::On(boss, "EngineerSummon"))
-    Log::Warning("EnemyManager: the boss summons, but this build cannot hand it the registry");
+  if (auto* summoner = boss->GetComponent<EngineerSummon>()) summoner->SetEnemyManager(this);
 }
 
 void EnemyManager::SetInstantiateEnemy(GameObject* instance, GameObject* tmpl) {

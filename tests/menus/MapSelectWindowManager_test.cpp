@@ -1,0 +1,101 @@
+#include "menus/MapSelectWindowManager.h"
+
+#include <gtest/gtest.h>
+
+#include "common/MenuSceneFixture.h"
+#include "content/CacheManager.h"
+#include "platform/core/Reflection.h"
+
+namespace bh::test {
+namespace {
+
+/// Stands in for the story player: counts how the start window hands the stage over.
+class StoryCalls : public Component {
+ public:
+  int startStory = 0, transitions = 0;
+  void StartStory() { ++startStory; }
+  void Transitions() { ++transitions; }
+  static void Reflect(TypeBuilder<StoryCalls>& b) {
+    b.Operation("StartStory", &StoryCalls::StartStory).Operation("Transitions", &StoryCalls::Transitions);
+  }
+};
+
+class MapSelectWindowTest : public MenuSceneTest {
+ protected:
+  MapSelectWindowManager& Window() { return *world().Find("Canvas/StartWindow")->GetComponent<MapSelectWindowManager>(); }
+  /// The menu with a story player stand-in; the window opened on a stage as its icon does.
+  StoryCalls& Ready(int chapter, int stage, int lives = 10) {
+    if (!TypeRegistry::Get().Find("TestStoryCalls")) TypeRegistry::Get().Add<StoryCalls>("TestStoryCalls");
+    PlayerData& r = LoadMenu("9-9");
+    r.life = lives;
+    r.storeReview = true;
+    Step(3);
+    GameObject& story = world().CreateObject("Story");
+    auto& calls = story.AddComponent<StoryCalls>();
+    Window().spm.Reset(&story);
+    ShowPanel(chapter);
+    Icon(chapter, stage).Click();
+    EXPECT_TRUE(Window().isOpen());
+    return calls;
+  }
+  int Life() { return DatabaseManager::Instance->playerData->life; }
+};
+
+// A start spends exactly one life, names the stage in the status object and restarts the
+// configuration reload; stages 1 and 10 go through the chapter's story, the others straight
+// to loading. A second press while the start is under way does nothing.
+TEST_F(MapSelectWindowTest, StartSpendsOneLifeAndHandsTheStageToTheStory) {
+  struct Case {
+    int stage;
+    bool story;
+  };
+  for (const Case& c : {Case{1, true}, Case{2, false}, Case{9, false}, Case{10, true}}) {
+    SCOPED_TRACE("stage 3-" + std::to_string(c.stage));
+    StoryCalls& calls = Ready(3, c.stage);
+    Step(30);
+    Window().GameStart();
+    Window().GameStart();
+    EXPECT_EQ(Life(), 9);
+    EXPECT_EQ(MainStatusManager::Instance->chapter, 3);
+    EXPECT_EQ(MainStatusManager::Instance->stage, c.stage);
+    EXPECT_EQ(calls.startStory, c.story ? 1 : 0);
+    EXPECT_EQ(calls.transitions, c.story ? 0 : 1);
+    if (CacheManager::Instance) {
+      EXPECT_FALSE(CacheManager::Instance->Reloaded);
+    }
+  }
+}
+
+// Nothing is spent when the start cannot go on: no life left (the lives window's turn), or a
+// stage shipped with the game that this build does not have. The player stays on the map.
+TEST_F(MapSelectWindowTest, RefusedStartsSpendNothing) {
+  struct Case {
+    const char* why;
+    int chapter, stage, lives;
+  };
+  for (const Case& c : {Case{"no lives", 3, 2, 0}, Case{"missing stage", 1, 7, 10}}) {
+    SCOPED_TRACE(c.why);
+    StoryCalls& calls = Ready(c.chapter, c.stage, c.lives);
+    MainStatusManager::Instance->stage = 0;
+    Window().GameStart();
+    EXPECT_EQ(Life(), c.lives);
+    EXPECT_EQ(calls.startStory + calls.transitions, 0);
+    EXPECT_EQ(MainStatusManager::Instance->stage, 0);
+    EXPECT_FALSE(Window().isOpen());
+    EXPECT_FALSE(Window().isClickedGoButton);
+    Step(5);
+    EXPECT_EQ(world().activeScene()->name(), "UI");
+  }
+}
+
+// Without a story player the shipped stage still loads by its name.
+TEST_F(MapSelectWindowTest, ShippedStageLoadsByName) {
+  Ready(1, 2);
+  Window().spm.Reset();
+  Window().GameStart();
+  EXPECT_EQ(Life(), 9);
+  ASSERT_TRUE(StepUntil([&] { return world().activeScene() && world().activeScene()->name() == "1-2"; }, 10));
+}
+
+}  // namespace
+}  // namespace bh::test
