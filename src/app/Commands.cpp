@@ -30,9 +30,10 @@ std::map<std::string, Command>& Table() {
 void PrintUsage() {
   std::fprintf(stderr,
                "usage:\n"
-               "  brindlehop --headless --scene NAME_OR_PATH [--frames N] [--dt S] [--seed N] [--screen WxH]\n"
+               "  brindlehop --headless (--scene NAME_OR_PATH | --app) [--frames N] [--dt S] [--seed N] [--screen WxH]\n"
                "             [--input FILE] [--record FILE] [--dump FILE|-] [--data-dir DIR] [--stats]\n"
-               "  brindlehop [--scene NAME] [--screen WxH] [--record FILE] [--stats]   (plays in a window)\n"
+               "  brindlehop [--dev | --scene NAME] [--screen WxH] [--record FILE] [--stats]   (plays in a window:\n"
+               "             the title; --dev chooses a scene, --scene plays one)\n"
                "  brindlehop --scene NAME --screenshot FILE.png [--at-frame K] [--frames N] [--input FILE] ...\n"
                "  brindlehop --validate-content\n"
                "  --record FILE writes a replay file (seed, dt, frames, screen, input, versions)\n");
@@ -84,12 +85,12 @@ int RunCommand(int argc, char** argv) {
     }
     if (cl.Has("--validate-content")) return ValidateCommand();
     if (cl.Has("--headless")) {
-      static const std::vector<std::string> known{"--headless", "--scene", "--frames", "--dt", "--seed", "--screen",
+      static const std::vector<std::string> known{"--headless", "--app", "--scene", "--frames", "--dt", "--seed", "--screen",
                                                   "--input", "--record", "--dump", "--data-dir", "--stats", "--log"};
       if (auto bad = cl.Unknown(known); !bad.empty()) throw UsageError{"unknown option " + bad.front()};
       return RunHeadless(ParseRunOptions(cl));
     }
-    static const std::vector<std::string> desktop{"--scene", "--frames", "--dt", "--seed", "--screen", "--input",
+    static const std::vector<std::string> desktop{"--app", "--dev", "--scene", "--frames", "--dt", "--seed", "--screen", "--input",
                                                   "--record", "--dump", "--data-dir", "--screenshot", "--at-frame",
                                                   "--stats", "--log"};
     if (auto bad = cl.Unknown(desktop); !bad.empty()) throw UsageError{"unknown option " + bad.front()};

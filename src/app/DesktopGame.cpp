@@ -31,6 +31,7 @@
 #include "platform/sdl/SdlRenderBackend.h"
 #include "platform/sdl/SdlWindow.h"
 #include "platform/services/FileSystem.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/Widgets.h"
 
 namespace bh {
@@ -180,12 +181,13 @@ int Play(DesktopOptions o) {
   options.screenHeight = std::max(1, static_cast<int>(v.height));
   auto world = CreateGameWorld(options);
 
-  if (o.run.scene.empty()) {
+  if (o.run.scene.empty() && o.dev) {
     o.run.scene = ChooseScene(*window, *backend, ListContentScenes(*world));
     if (o.run.scene.empty()) return 0;
   }
+  if (o.run.scene.empty()) o.run.scene = APP_START_SCENE;
   try {
-    PrepareDirectSceneRun(*world);
+    PrepareDirectSceneRun(*world, o.run.scene);
     world->LoadSceneNow(o.run.scene);
   } catch (const ContentError& e) {
     std::fprintf(stderr, "%s\n", e.what());
@@ -249,15 +251,17 @@ int Play(DesktopOptions o) {
     if (auto* app = world->services().Get<IApplication>(); app && app->quitRequested()) break;
     if (mapper.TakeEscape()) PressPauseButton(*world);
     std::vector<Touch> touches = mapper.TakeFrameTouches();
+    const std::string typed = mapper.TakeTypedText();
     if (recording) {
       // The script format keeps an axis until it changes: record only the changes.
       std::map<std::string, float> axes;
       if (frame == 0 || mapper.vertical() != lastVertical) axes["Vertical"] = mapper.vertical();
       lastVertical = mapper.vertical();
-      recorder.Add(frame, touches, axes);
+      recorder.Add(frame, touches, axes, typed);
     }
     world->input().SetAxis("Vertical", mapper.vertical());
     world->input().SetFrameTouches(std::move(touches));
+    if (!typed.empty()) EventSystem::TypeText(*world, typed);
     stats.Begin();
     world->Step(recording ? o.run.dt : SimulationFrameTime(real));
     stats.End(render ? render->drawItemCount() : 0);
@@ -322,6 +326,8 @@ DesktopOptions ParseDesktopOptions(const CommandLine& cl) {
   DesktopOptions o;
   o.run = ParseRunOptions(cl);
   o.screenGiven = cl.Has("--screen");
+  o.dev = cl.Has("--dev");
+  if (o.dev && !o.run.scene.empty()) throw UsageError{"--dev chooses the scene; leave out --scene"};
   if (!o.screenGiven) {
     // Interactive: the window's size decides; screenshots: the headless default screen, so
     // an input script made for --headless presses the same places.

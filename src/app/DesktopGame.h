@@ -1,6 +1,7 @@
 #pragma once
-// brindlehop [--scene NAME] [--screen WxH] [--record FILE] [--data-dir DIR] [--seed N]
-//   opens the window and plays (no scene: a chooser lists the content scenes).
+// brindlehop [--dev | --scene NAME] [--screen WxH] [--record FILE] [--data-dir DIR] [--seed N]
+//   opens the window and plays the application from its title (--dev: a chooser lists the
+//   content scenes; --scene plays one directly).
 // brindlehop --scene NAME --screenshot FILE.png [--at-frame K] [--frames N] [--dt S] [--input FILE] ...
 //   runs like --headless on SDL's offscreen driver and writes frame K (0-based; default the last).
 #include <string>
@@ -17,6 +18,7 @@ struct DesktopOptions {
   std::string screenshot;  ///< "" plays in a window
   long long atFrame = -1;  ///< screenshot frame; -1 the last
   bool screenGiven = false;
+  bool dev = false;        ///< no scene given: choose one instead of the title
 };
 
 /// Reads the desktop options; throws UsageError.

@@ -29,17 +29,17 @@ std::unique_ptr<World> CreateGameWorld(WorldOptions options) {
 }
 
 void PrepareDirectSceneRun(World& world, const std::string& scene) {
-  PrepareGameForDirectRun(world);
-  if (scene.empty()) return;
   // A scene file with a problem is reported by its load, right after this.
-  nlohmann::json settings;
-  try {
-    settings = ReadJsonFile(world.content().ResolveScene(scene)).value("settings", nlohmann::json::object());
-  } catch (const ContentError&) {
-    return;
-  } catch (const nlohmann::json::exception&) {
-    return;
+  nlohmann::json settings = nlohmann::json::object();
+  if (!scene.empty()) {
+    try {
+      settings = ReadJsonFile(world.content().ResolveScene(scene)).value("settings", nlohmann::json::object());
+    } catch (const ContentError&) {
+    } catch (const nlohmann::json::exception&) {
+    }
   }
+  if (settings.is_object() && settings.value("application", false) == true) return;
+  PrepareGameForDirectRun(world);
   ApplyDirectRunSettings(world, settings);
 }
 

@@ -7,12 +7,17 @@
 
 namespace bh {
 
+/// The scene the application starts at (the desktop game, --app runs).
+inline constexpr const char* APP_START_SCENE = "Title";
+
 /// Registers every component type of the engine and the game (idempotent).
 void RegisterAllComponents();
 /// A world with the engine subsystems and the default embedded services under options.dataDir.
 std::unique_ptr<World> CreateGameWorld(WorldOptions options);
 /// What a direct stage run needs before its scene loads (the long-lived singletons, the
 /// player record), and the chapter and stage the scene's "settings" name for such runs.
+/// Nothing for a scene whose settings say "application": true (the title): it brings the
+/// singletons itself, as the application starts.
 void PrepareDirectSceneRun(World& world, const std::string& scene = {});
 
 }  // namespace bh

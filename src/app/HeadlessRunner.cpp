@@ -15,6 +15,7 @@
 #include "platform/core/World.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/services/FileSystem.h"
+#include "platform/ui/EventSystem.h"
 
 namespace bh {
 
@@ -46,6 +47,10 @@ std::string RecordingText(const ReplayFile& r) {
 RunOptions ParseRunOptions(const CommandLine& cl) {
   RunOptions o;
   if (auto v = cl.Value("--scene")) o.scene = *v;
+  if (cl.Has("--app")) {
+    if (!o.scene.empty()) throw UsageError{"--app starts at the title scene; leave out --scene"};
+    o.scene = APP_START_SCENE;
+  }
   if (auto v = cl.Value("--frames")) o.frames = ParseInt("--frames", *v, 0);
   if (auto v = cl.Value("--dt")) {
     try {
@@ -80,7 +85,7 @@ RunOptions ParseRunOptions(const CommandLine& cl) {
 
 int RunHeadless(const RunOptions& o) {
   if (o.scene.empty()) {
-    std::fprintf(stderr, "brindlehop: --scene NAME_OR_PATH is required\n");
+    std::fprintf(stderr, "brindlehop: --scene NAME_OR_PATH or --app is required\n");
     return 2;
   }
   InputScript script;
@@ -115,9 +120,12 @@ int RunHeadless(const RunOptions& o) {
   for (long long f = 0; f < o.frames; ++f) {
     std::vector<Touch> touches = script.TouchesFor(f, previous);
     const auto& axes = script.AxesFor(f);
-    recorder.Add(f, touches, axes);
+    const std::string& typed = script.TextFor(f);
+    recorder.Add(f, touches, axes, typed);
     for (const auto& [name, value] : axes) world->input().SetAxis(name, value);
     world->input().SetFrameTouches(touches);
+    if (!typed.empty() && !EventSystem::TypeText(*world, typed))
+      Log::Warning("input script: frame " + std::to_string(f) + " types text, but no input field is being edited");
     stats.Begin();
     world->Step(o.dt);
     stats.End(render ? render->drawItemCount() : 0);

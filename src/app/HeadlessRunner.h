@@ -1,6 +1,7 @@
 #pragma once
-// brindlehop --headless --scene NAME_OR_PATH [--frames N] [--dt S] [--seed N] [--screen WxH]
+// brindlehop --headless (--scene NAME_OR_PATH | --app) [--frames N] [--dt S] [--seed N] [--screen WxH]
 //            [--input FILE] [--record FILE] [--dump FILE|-] [--data-dir DIR] [--stats]
+// --app runs the whole application from its title scene, as the desktop game starts.
 // --record writes a replay file; --input takes a plain input script or a replay file;
 // --stats prints frame cost, draw items, live objects and allocations on stderr at the end.
 #include <filesystem>

@@ -25,16 +25,16 @@ InputScript InputScript::Parse(const nlohmann::json& in, const std::string& file
     const auto& e = j[i];
     if (!e.is_object()) throw ContentError(file, at, "expected {\"frame\": k, \"touches\": [...]}");
     for (auto it = e.begin(); it != e.end(); ++it)
-      if (it.key() != "frame" && it.key() != "touches" && it.key() != "axes")
+      if (it.key() != "frame" && it.key() != "touches" && it.key() != "axes" && it.key() != "text")
         throw ContentError(file, at + "/" + it.key(), "unknown key");
     if (!e.contains("frame") || !e["frame"].is_number_integer() || e["frame"].get<long long>() < 0)
       throw ContentError(file, at + "/frame", "expected a frame number >= 0");
-    if (!e.contains("touches") && !e.contains("axes"))
-      throw ContentError(file, at, "expected \"touches\" or \"axes\"");
+    if (!e.contains("touches") && !e.contains("axes") && !e.contains("text"))
+      throw ContentError(file, at, "expected \"touches\", \"axes\" or \"text\"");
     if (e.contains("touches") && !e["touches"].is_array())
       throw ContentError(file, at + "/touches", "expected a list of touches");
     const long long frame = e["frame"].get<long long>();
-    if (s.frames_.count(frame) || s.axes_.count(frame)) throw ContentError(file, at + "/frame", "frame listed twice");
+    if (s.frames_.count(frame) || s.axes_.count(frame) || s.text_.count(frame)) throw ContentError(file, at + "/frame", "frame listed twice");
     if (e.contains("axes")) {
       const auto& a = e["axes"];
       if (!a.is_object() || a.empty()) throw ContentError(file, at + "/axes", "expected {\"axis name\": value}");
@@ -43,6 +43,11 @@ InputScript InputScript::Parse(const nlohmann::json& in, const std::string& file
           throw ContentError(file, at + "/axes/" + it.key(), "expected a value in [-1, 1]");
         s.axes_[frame][it.key()] = it.value().get<float>();
       }
+    }
+    if (e.contains("text")) {
+      if (!e["text"].is_string() || e["text"].get<std::string>().empty())
+        throw ContentError(file, at + "/text", "expected the typed text");
+      s.text_[frame] = e["text"].get<std::string>();
     }
     if (!e.contains("touches")) continue;
     std::vector<Touch> touches;
@@ -92,8 +97,15 @@ const std::map<std::string, float>& InputScript::AxesFor(long long frame) const 
   return it == axes_.end() ? none : it->second;
 }
 
-void InputRecorder::Add(long long frame, const std::vector<Touch>& touches, const std::map<std::string, float>& axes) {
-  if (touches.empty() && axes.empty()) return;
+const std::string& InputScript::TextFor(long long frame) const {
+  static const std::string none;
+  auto it = text_.find(frame);
+  return it == text_.end() ? none : it->second;
+}
+
+void InputRecorder::Add(long long frame, const std::vector<Touch>& touches, const std::map<std::string, float>& axes,
+                        const std::string& text) {
+  if (touches.empty() && axes.empty() && text.empty()) return;
   nlohmann::json entry = {{"frame", frame}};
   if (!touches.empty()) {
     nlohmann::json list = nlohmann::json::array();
@@ -102,6 +114,7 @@ void InputRecorder::Add(long long frame, const std::vector<Touch>& touches, cons
     entry["touches"] = std::move(list);
   }
   if (!axes.empty()) entry["axes"] = axes;
+  if (!text.empty()) entry["text"] = text;
   entries_.push_back(std::move(entry));
 }
 

@@ -3,9 +3,9 @@
 #include "content/CacheManager.h"
 #include "content/ContentTexts.h"
 #include "content/StageFetch.h"
+#include "content/Utility.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
-#include "platform/services/AppServices.h"
 #include "platform/services/PackageService.h"
 
 namespace bh {
@@ -36,15 +36,9 @@ void StageBundleLoad::LoadBounusStage(int stage, bool unloadUI) {
   StartSequence(Load(Kind::Bonus, stage, stage, unloadUI));
 }
 
-void StageBundleLoad::OnClickUpdateWindow() {
-  if (auto* app = world().services().Get<IApplication>()) app->OpenURL(STORE_URL);
-  else Log::Warning(std::string("no application service to open ") + STORE_URL);
-}
+void StageBundleLoad::OnClickUpdateWindow() { Utility::OpenStorePage(world()); }
 
-void StageBundleLoad::OnClickGameOver() {
-  if (auto* app = world().services().Get<IApplication>()) app->Quit();
-  else Log::Warning("no application service to quit");
-}
+void StageBundleLoad::OnClickGameOver() { Utility::QuitApplication(world()); }
 
 void StageBundleLoad::CloseErrorWindow() {
   if (Animator* a = errorWindowAnim.get()) a->SetBool("Open", false);

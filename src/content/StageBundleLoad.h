@@ -18,7 +18,6 @@ class PackageRequest;
 
 class StageBundleLoad : public Component {
  public:
-  static constexpr const char* STORE_URL = "market://details?id=com.Orvane.Brindlehop";
   static constexpr float RELOAD_POLL_SECONDS = 0.1f;
 
   std::string bundleURL;

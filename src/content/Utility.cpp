@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/services/AppServices.h"
 #include "platform/services/PackageService.h"
 
 namespace bh {
@@ -21,6 +22,16 @@ std::string Utility::StorageURL(const std::string& host, const std::string& fold
   std::string base = host.find("://") == std::string::npos ? "https://" + host : host;
   while (base.ends_with("/") && !base.ends_with("://")) base.pop_back();
   return base + "/" + folder + "/" + name;
+}
+
+void Utility::OpenStorePage(World& world) {
+  if (auto* app = world.services().Get<IApplication>()) app->OpenURL(STORE_URL);
+  else Log::Warning(std::string("no application service to open ") + STORE_URL);
+}
+
+void Utility::QuitApplication(World& world) {
+  if (auto* app = world.services().Get<IApplication>()) app->Quit();
+  else Log::Warning("no application service to quit");
 }
 
 Sequence Utility::GetAssetBundle(std::string bundleName, BundleCallback callback) {

@@ -10,12 +10,19 @@
 
 namespace bh {
 
+class World;
+
 struct Utility {
   enum class BuildType { PRODUCT = 0, DEVELOP = 1 };
 
   static constexpr int BONUS_STAGE_CHAPTER_NUM = 101;
+<<<<<<< HEAD
   /// The player's three item kinds (counts in the player record; helpers in economy/ItemUtility.h).
   enum class ItemType { RECOVERY_LIFE = 0, FULL_HEALTH = 1, STAR = 2, ITEM_TYPE_NUM = 3 };
+=======
+  /// The application's page in the platform store (scheme "market", path "details", key "id").
+  static constexpr const char* STORE_URL = "market://details?id=com.Orvane.Brindlehop";
+>>>>>>> main
   static const std::string IOS_DIR_NAME;      ///< "stage_ios" (defined, not used)
   static const std::string ANDROID_DIR_NAME;  ///< "stage_android"
   /// Storage hosts (settings): a host name ("cdn.example.com", reached over https) or a
@@ -28,6 +35,11 @@ struct Utility {
   /// "https://" + host (or the base address as it stands) + "/" + folder + "/" + name.
   [[nodiscard]] static std::string StorageURL(const std::string& host, const std::string& folder,
                                               const std::string& name);
+
+  /// Opens STORE_URL through the application service (the update windows' store button).
+  static void OpenStorePage(World& world);
+  /// Asks the application to end (the update and maintenance windows' quit button).
+  static void QuitApplication(World& world);
 
   using BundleCallback = std::function<void(std::shared_ptr<ContentPackage>)>;
   /// Fetches a package from the production host without cache data; `callback` gets the

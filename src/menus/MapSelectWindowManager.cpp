@@ -39,11 +39,6 @@ void MapSelectWindowManager::GameStart() {
     CloseWindow();
     return;
   }
-  if (!stage_start::StageAvailable(world(), chapter, stage)) {
-    isClickedGoButton = false;
-    CloseWindow();
-    return;
-  }
   if (chapter == 1 && stage == REVIEW_STAGE && !record->storeReview) {
     isClickedGoButton = false;
     record->storeReview = true;
@@ -51,6 +46,11 @@ void MapSelectWindowManager::GameStart() {
     CloseWindow();
     if (!link::CallOn(sr.get(), "ShowStoreReviewWindow"))
       Log::Warning("MapSelectWindowManager: no store review window to show");
+    return;
+  }
+  if (!stage_start::StageAvailable(world(), chapter, stage)) {
+    isClickedGoButton = false;
+    CloseWindow();
     return;
   }
   stage_start::SpendLife(lcm.get());

@@ -10,6 +10,7 @@
 #include "menus/MissWindow.h"
 #include "menus/ResultWindow.h"
 #include "menus/SafeAreaAdjuster.h"
+#include "menus/TitleManager.h"
 #include "platform/core/Reflection.h"
 
 namespace bh {
@@ -26,6 +27,7 @@ void RegisterMenusComponents() {
   r.Add<MissWindow>("MissWindow");
   r.Add<ResultWindow>("ResultWindow");
   r.Add<SafeAreaAdjuster>("SafeAreaAdjuster");
+  r.Add<TitleManager>("TitleManager");
 }
 
 }  // namespace bh

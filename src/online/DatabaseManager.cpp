@@ -4,16 +4,19 @@
 
 #include <charconv>
 
+#include "online/AccountDeleteWindow.h"
 #include "online/BounusRankingData.h"
 #include "online/ClearStar.h"
 #include "online/ClearTimeText.h"
 #include "online/DateTimeText.h"
+#include "online/MailLoginWindow.h"
 #include "online/OnlineKeys.h"
 #include "online/StageGemReceiver.h"
 #include "platform/core/World.h"
 #include "platform/services/CrashReporter.h"
 #include "platform/services/DatabasePath.h"
 #include "platform/services/KeyValueStore.h"
+#include "platform/services/SignInService.h"
 
 namespace bh {
 
@@ -41,6 +44,11 @@ std::string RankingChapter(const std::string& chapter) {
 bool IsTutorialStage(const std::string& chapter, const std::string& stage) { return chapter == "1" && stage == "1"; }
 }  // namespace
 
+void DatabaseManager::Reflect(TypeBuilder<DatabaseManager>& b) {
+  b.Field("mailLoginWindow", &DatabaseManager::mailLoginWindow)
+      .Field("accountDeleteWindow", &DatabaseManager::accountDeleteWindow);
+}
+
 void DatabaseManager::Awake() {
   if (Instance && Instance != this) {
     world().Destroy(&gameObject());
@@ -67,6 +75,8 @@ void DatabaseManager::Awake() {
     if (!d) return;
     Log::Warning("DatabaseUrl: " + RedactCredentials(d->Address()));
     m->ready_ = true;
+    if (MailLoginWindow* w = m->mailLoginWindow.get()) w->auth = m->world().services().GetShared<ISignInService>();
+    if (AccountDeleteWindow* w = m->accountDeleteWindow.get()) w->DeleteButtonInit();
     m->HookCrashReports();
   });
 }

@@ -11,9 +11,13 @@
 #include "platform/core/Component.h"
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
+#include "platform/core/Reflection.h"
 #include "platform/services/JsonDatabase.h"
 
 namespace bh {
+
+class AccountDeleteWindow;
+class MailLoginWindow;
 
 class DatabaseManager : public Component {
  public:
@@ -25,10 +29,15 @@ class DatabaseManager : public Component {
   std::optional<RankingDataList> rankingTimeDataList;
   std::optional<RankingDataList> rankingScoreDataList;
   std::optional<RankingClientData> myRankingData;
+  /// Given the sign-in service once the services are available (the title's windows).
+  Ref<MailLoginWindow> mailLoginWindow;
+  /// Its delete button is decided once the services are available.
+  Ref<AccountDeleteWindow> accountDeleteWindow;
 
   void Awake() override;
   void OnDestroy() override;
   void DumpExtra(nlohmann::json& out) const override;
+  static void Reflect(TypeBuilder<DatabaseManager>& b);
 
   /// The availability answer has come and was positive.
   [[nodiscard]] bool isReady() const noexcept { return ready_; }

@@ -1,6 +1,14 @@
 #include "online/OnlineComponents.h"
 
+#include "online/AccountDeleteWindow.h"
+#include "online/DataTransferWindow.h"
 #include "online/DatabaseManager.h"
+#include "online/LoginMenuWindow.h"
+#include "online/LoginMessageWindow.h"
+#include "online/LoginWindow.h"
+#include "online/MailLoginWindow.h"
+#include "online/NoLoginWarningWindow.h"
+#include "online/SelectMailLoginWindow.h"
 #include "online/OnlineKeys.h"
 #include "online/RankUIManager.h"
 #include "online/RankingContentView.h"
@@ -28,12 +36,21 @@ bool StepUntil(World& world, Pred done) {
 }  // namespace
 
 void RegisterOnlineComponents() {
-  TypeRegistry::Get().Add<DatabaseManager>("DatabaseManager");
-  TypeRegistry::Get().Add<RankUIManager>("RankUIManager");
-  TypeRegistry::Get().Add<RankingContentView>("RankingContentView");
-  TypeRegistry::Get().Add<SimpleWindow>("SimpleWindow");
-  TypeRegistry::Get().Add<UserName>("UserName");
-  TypeRegistry::Get().Add<UserNameWindow>("UserNameWindow");
+  auto& r = TypeRegistry::Get();
+  r.Add<AccountDeleteWindow>("AccountDeleteWindow");
+  r.Add<DataTransferWindow>("DataTransferWindow");
+  r.Add<DatabaseManager>("DatabaseManager");
+  r.Add<LoginMenuWindow>("LoginMenuWindow");
+  r.Add<LoginMessageWindow>("LoginMessageWindow");
+  r.Add<LoginWindow>("LoginWindow");
+  r.Add<MailLoginWindow>("MailLoginWindow");
+  r.Add<NoLoginWarningWindow>("NoLoginWarningWindow");
+  r.Add<RankUIManager>("RankUIManager");
+  r.Add<RankingContentView>("RankingContentView");
+  r.Add<SelectMailLoginWindow>("SelectMailLoginWindow");
+  r.Add<SimpleWindow>("SimpleWindow");
+  r.Add<UserName>("UserName");
+  r.Add<UserNameWindow>("UserNameWindow");
 }
 
 void PrepareOnlineForDirectRun(World& world) {

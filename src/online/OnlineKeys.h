@@ -10,3 +10,10 @@ inline constexpr std::string_view ACCOUNT_DELETE_REQUEST_ID_NAME = "ACCOUNT_DELE
 inline constexpr std::string_view LANGUAGE_SAVE_NAME = "LANGUAGE";
 
 }  // namespace bh
+
+namespace bh {
+
+/// The menu scene the title's windows leave for once a player is there.
+inline constexpr const char* MENU_SCENE_NAME = "UI";
+
+}  // namespace bh

@@ -88,6 +88,23 @@ TEST_F(MapSelectWindowTest, RefusedStartsSpendNothing) {
   }
 }
 
+// The first start of 1-5 asks for a review instead (once, remembered in the record) and
+// spends nothing; the next press goes on to the start.
+TEST_F(MapSelectWindowTest, FirstStartOfStageFiveAsksForAReview) {
+  StoryCalls& calls = Ready(1, 5);
+  DatabaseManager::Instance->playerData->storeReview = false;
+  Window().GameStart();
+  EXPECT_TRUE(DatabaseManager::Instance->playerData->storeReview);
+  EXPECT_FALSE(Window().isOpen());
+  EXPECT_EQ(Life(), 10);
+  Icon(1, 5).Click();
+  Window().GameStart();
+  // 1-5 is not in this build: the start is refused there, after the review.
+  EXPECT_EQ(Life(), 10);
+  EXPECT_EQ(calls.startStory + calls.transitions, 0);
+  EXPECT_TRUE(DatabaseManager::Instance->playerData->storeReview);
+}
+
 // Without a story player the shipped stage still loads by its name.
 TEST_F(MapSelectWindowTest, ShippedStageLoadsByName) {
   Ready(1, 2);
@@ -95,6 +112,38 @@ TEST_F(MapSelectWindowTest, ShippedStageLoadsByName) {
   Window().GameStart();
   EXPECT_EQ(Life(), 9);
   ASSERT_TRUE(StepUntil([&] { return world().activeScene() && world().activeScene()->name() == "1-2"; }, 10));
+}
+
+}  // namespace
+}  // namespace bh::test
+
+namespace bh::test {
+namespace {
+
+// The road from the map to a stage with the player's fingers: a chapter, a stage icon, the
+// start button; the stage comes up with one life spent.
+TEST_F(MapSelectWindowTest, FingersTakeThePlayerFromTheMapIntoAStage) {
+  LoadMenu("0-1");
+  Step(3);
+  auto tap = [&](float x, float y) {
+    world().input().SetFrameTouches({Touch{0, TouchPhase::Began, {x, y}, {0, 0}}});
+    Step();
+    world().input().SetFrameTouches({Touch{0, TouchPhase::Ended, {x, y}, {0, 0}}});
+    Step();
+    world().input().SetFrameTouches({});
+    Step(40);
+  };
+  tap(290, 1465);  // chapter 1
+  ASSERT_FALSE(map().selectslider);
+  tap(540, 385);  // stage 2, the next one to play
+  ASSERT_TRUE(Window().isOpen());
+  EXPECT_EQ(Window().stageName->text, "1 - 2");
+  tap(540, 840);  // start
+  ASSERT_TRUE(StepUntil([&] { return world().activeScene() && world().activeScene()->name() == "1-2"; }, 30));
+  EXPECT_EQ(Life(), 9);
+  EXPECT_EQ(MainStatusManager::Instance->chapter, 1);
+  EXPECT_EQ(MainStatusManager::Instance->stage, 2);
+  EXPECT_TRUE(world().Find("GameManager/player_Tate"));
 }
 
 }  // namespace

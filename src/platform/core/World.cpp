@@ -604,7 +604,12 @@ Scene& World::LoadScene(const std::string& nameOrPath, LoadSceneMode mode) {
   }
   if (mode == LoadSceneMode::Single || !active_) active_ = raw;
   orderDirty_ = true;
-  for (std::size_t i = 0; i < raw->roots_.size(); ++i) Activate(*raw->roots_[i]);
+  // A root's Awake may move it to the keep-alive scene (a singleton): walk a copy of the list.
+  std::vector<Ref<GameObject>> roots;
+  roots.reserve(raw->roots_.size());
+  for (auto& r : raw->roots_) roots.emplace_back(r.get());
+  for (auto& r : roots)
+    if (GameObject* g = r.get()) Activate(*g);
   return *raw;
 }
 

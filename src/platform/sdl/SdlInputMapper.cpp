@@ -79,6 +79,7 @@ void SdlInputMapper::HandleEvent(const SDL_Event& e) {
         touchIds_.erase(it);
       }
       break;
+    case SDL_TEXTINPUT: typed_ += e.text.text; break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
       const bool down = e.type == SDL_KEYDOWN;
@@ -86,6 +87,7 @@ void SdlInputMapper::HandleEvent(const SDL_Event& e) {
         case SDLK_UP: case SDLK_w: up_ = down; break;
         case SDLK_DOWN: case SDLK_s: down_ = down; break;
         case SDLK_ESCAPE: if (down && !e.key.repeat) escape_ = true; break;
+        case SDLK_BACKSPACE: if (down) typed_ += '\b'; break;
         default: break;
       }
       break;
@@ -120,6 +122,12 @@ std::vector<Touch> SdlInputMapper::TakeFrameTouches() {
 }
 
 float SdlInputMapper::vertical() const noexcept { return (up_ ? 1.0f : 0.0f) - (down_ ? 1.0f : 0.0f); }
+
+std::string SdlInputMapper::TakeTypedText() {
+  std::string t = std::move(typed_);
+  typed_.clear();
+  return t;
+}
 
 bool SdlInputMapper::TakeEscape() noexcept {
   const bool e = escape_;

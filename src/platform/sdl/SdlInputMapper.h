@@ -3,6 +3,7 @@
 // own finger id (1, 2, ... while it is down), the up/down keys drive the "Vertical" axis and
 // Escape is reported through TakeEscape (the desktop loop presses the pause button with it).
 #include <map>
+#include <string>
 #include <vector>
 
 #include "platform/core/Input.h"
@@ -22,6 +23,8 @@ class SdlInputMapper {
   [[nodiscard]] std::vector<Touch> TakeFrameTouches();
   /// -1, 0 or 1 from the held keys.
   [[nodiscard]] float vertical() const noexcept;
+  /// Text typed since the last call (UTF-8; Backspace as "\b"), for the field being edited.
+  [[nodiscard]] std::string TakeTypedText();
   /// Whether Escape was pressed since the last call.
   [[nodiscard]] bool TakeEscape() noexcept;
   /// Releases every finger (the window lost focus: nothing stays pressed).
@@ -47,6 +50,7 @@ class SdlInputMapper {
   std::map<int, Finger> fingers_;
   std::map<long long, int> touchIds_;  // SDL finger id -> game finger id
   bool up_ = false, down_ = false, escape_ = false;
+  std::string typed_;
 };
 
 }  // namespace bh

@@ -29,6 +29,8 @@ const char* SignInErrorKey(SignInError e) noexcept {
     case SignInError::MissingEmailAndPassword: return "MAIL_LOGIN_ERROR4";
     case SignInError::MissingPassword: return "MAIL_LOGIN_ERROR5";
     case SignInError::MissingEmail: return "MAIL_LOGIN_ERROR6";
+    case SignInError::UnknownEmail: return "MAIL_LOGIN_ERROR7";
+    case SignInError::WrongPassword: return "MAIL_LOGIN_ERROR8";
     default: return "";
   }
 }

@@ -95,6 +95,19 @@ InputField* EventSystem::FocusedInputField(const World& world) {
   return nullptr;
 }
 
+bool EventSystem::TypeText(const World& world, const std::string& typed) {
+  InputField* f = FocusedInputField(world);
+  if (!f) return false;
+  std::size_t from = 0;
+  for (std::size_t i = 0; i <= typed.size(); ++i) {
+    if (i < typed.size() && typed[i] != '\b') continue;
+    if (i > from) f->AppendText(typed.substr(from, i - from));
+    if (i < typed.size()) f->Backspace();
+    from = i + 1;
+  }
+  return true;
+}
+
 void EventSystem::OnInput(World& world) {
   std::set<int> seen;
   for (const Touch& t : world.input().touches()) {

@@ -4,6 +4,7 @@
 // to the nearest object with a handler; that finger's drags and release follow the widget
 // that took the press, even when the finger leaves it.
 #include <map>
+#include <string>
 #include <vector>
 
 #include "platform/core/Object.h"
@@ -32,6 +33,9 @@ class EventSystem : public Subsystem {
   [[nodiscard]] static GameObject* RaycastTopmost(const World& world, Vec2 screen);
   /// The input field being edited, for a backend's keyboard; nullptr for none.
   [[nodiscard]] static InputField* FocusedInputField(const World& world);
+  /// Typed text (UTF-8) into the focused input field, a "\b" erasing the last character;
+  /// false when no field is being edited.
+  static bool TypeText(const World& world, const std::string& typed);
   /// Fingers currently pressing a widget.
   [[nodiscard]] int activePointerCount() const noexcept { return static_cast<int>(pointers_.size()); }
 

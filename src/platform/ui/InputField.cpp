@@ -1,5 +1,7 @@
 #include "platform/ui/InputField.h"
 
+#include "platform/core/World.h"
+
 namespace bh {
 
 namespace {
@@ -47,7 +49,11 @@ void InputField::SetText(const std::string& t) {
 }
 
 void InputField::ActivateInputField() {
-  if (interactable) focused_ = true;
+  if (!interactable || focused_) return;
+  // One field is edited at a time: the keyboard's text goes to the last one tapped.
+  for (InputField* other : world().FindObjectsOfType<InputField>())
+    if (other != this) other->DeactivateInputField();
+  focused_ = true;
 }
 
 void InputField::DeactivateInputField() {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "common/HookRecorder.h"
 #include "common/TestWorld.h"
 #include "platform/render/Camera.h"
@@ -241,6 +243,33 @@ TEST_F(Lifecycle, LoadSceneNowInsideAFrameIsRefusedAndTheWalkGoesOn) {
                                                       "OnDestroy"}));
   ASSERT_NE(world().activeScene(), nullptr);
   EXPECT_NE(world().Find("Root/Child"), nullptr);  // the deferred load took effect at the frame's end
+}
+
+namespace {
+// Keeps its object alive across loads as soon as it wakes (what the singletons do).
+class KeepsItselfAlive : public Component {
+ public:
+  void Awake() override { world().DontDestroyOnLoad(gameObject()); }
+};
+}  // namespace
+
+// Roots that leave their scene while it is being woken must not make the next root miss
+// its wake-up.
+TEST_F(Lifecycle, RootsLeavingTheirSceneOnWakeDoNotSkipTheNextRoot) {
+  if (!TypeRegistry::Get().Find("KeepsItselfAlive")) TypeRegistry::Get().Add<KeepsItselfAlive>("KeepsItselfAlive");
+  TempDir dir;
+  const auto file = dir.path() / "keepers.json";
+  std::ofstream(file) << R"({"name": "keepers", "objects": [
+    {"name": "A", "components": [{"type": "KeepsItselfAlive"}]},
+    {"name": "B", "components": [{"type": "KeepsItselfAlive"}]},
+    {"name": "C", "components": [{"type": "KeepsItselfAlive"}]},
+    {"name": "D"}]})";
+  world().LoadSceneNow(file.string());
+  for (const char* name : {"A", "B", "C"}) {
+    ASSERT_NE(world().Find(name), nullptr) << name;
+    EXPECT_EQ(world().Find(name)->scene()->name(), "DontDestroyOnLoad") << name;
+  }
+  EXPECT_EQ(world().Find("D")->scene()->name(), "keepers");
 }
 
 }  // namespace bh::test
