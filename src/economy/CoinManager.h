@@ -15,6 +15,8 @@ class CoinManager : public Component {
   Ref<Text> gemTx;
 
   void Start() override;
+  /// A page shown again shows the diamonds as they are now.
+  void OnEnable() override { LoadGem(); }
   void LoadGem();
 
   static void Reflect(TypeBuilder<CoinManager>& b);

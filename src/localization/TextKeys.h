@@ -90,6 +90,7 @@ inline constexpr std::string_view FULL_HEALTH_ITEM_EXPLAIN = "FULL_HEALTH_ITEM_E
 inline constexpr std::string_view STAR_ITEM = "STAR_ITEM";
 inline constexpr std::string_view STAR_ITEM_EXPLAIN = "STAR_ITEM_EXPLAIN";
 inline constexpr std::string_view ITEM_USE_USING = "ITEM_USE_USING";
+inline constexpr std::string_view ITEM_USED_MESSAGE = "ITEM_USED_MESSAGE";
 inline constexpr std::string_view ITEM_USE_MESSSAGE1 = "ITEM_USE_MESSSAGE1";
 inline constexpr std::string_view ITEM_USE_MESSSAGE2 = "ITEM_USE_MESSSAGE2";
 inline constexpr std::string_view ITEM_USE_MESSSAGE3 = "ITEM_USE_MESSSAGE3";
