@@ -66,10 +66,9 @@ void LocalizationManager::OnDestroy() {
   if (instance == this) instance = nullptr;
 }
 
-void LocalizationManager::DumpExtra(nlohmann::json& out) const {
-  out["hasTable"] = hasTable();
-  out["tableSize"] = tableSize();
-}
+// The table's size is content, not run state: a text added to the tables must not move
+// every recorded run's hash.
+void LocalizationManager::DumpExtra(nlohmann::json& out) const { out["hasTable"] = hasTable(); }
 
 void LocalizationManager::ChooseLanguage() {
   const DatabaseManager* db = DatabaseManager::Instance;

@@ -1,9 +1,11 @@
 // Every template of the pool can be drawn (uniformly), so a longer list brings new enemy
-// kinds into the tower; a floor with an empty pool places none and opens at once.
+// kinds into the tower; a floor with an empty pool places none and opens at once. Placed
+// enemies join the stage's enemy registry like any enemy made during play.
 #include "procedural/BattleTowerManager.h"
 
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "stage/gimmicks/EnemyManager.h"
 
 namespace bh {
 
@@ -21,6 +23,8 @@ void BattleTowerManager::Start() {
   if (Enemy.size() < MIN_POOL)
     Log::Warning("BattleTowerManager on \"" + gameObject().Path() + "\": " + std::to_string(Enemy.size()) +
                  " enemy templates, at least 4 expected");
+  // The stage's registry hands chasers the player and holds the floor's enemies with the rest.
+  for (GameObject* up = gameObject().parent(); up && !registry_; up = up->parent()) registry_.Reset(up->GetComponent<EnemyManager>());
   stageEnemy.clear();
   PlaceEnemy(-ENEMY_SPACING);
   PlaceEnemy(ENEMY_SPACING);
@@ -30,7 +34,9 @@ void BattleTowerManager::PlaceEnemy(float dx) {
   if (Enemy.empty()) return;
   const TemplateRef& t = Enemy[static_cast<std::size_t>(world().random().Range(0, static_cast<int>(Enemy.size())))];
   GameObject* e = world().Instantiate(t, transform().position() + Vec3(dx, 0, 0), {0, 0, 0}, &gameObject());
-  if (e) stageEnemy.emplace_back(e);
+  if (!e) return;
+  stageEnemy.emplace_back(e);
+  if (EnemyManager* registry = registry_.get()) registry->SetInstantiateEnemy(e, nullptr);
 }
 
 void BattleTowerManager::Update() {

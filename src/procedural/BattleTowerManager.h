@@ -9,6 +9,8 @@
 
 namespace bh {
 
+class EnemyManager;
+
 class BattleTowerManager : public Component {
  public:
   static constexpr float ENEMY_SPACING = 1.8f;  ///< world units left and right of the floor's centre
@@ -30,6 +32,8 @@ class BattleTowerManager : public Component {
 
  private:
   void PlaceEnemy(float dx);
+
+  Ref<EnemyManager> registry_;
 };
 
 }  // namespace bh

@@ -81,46 +81,58 @@ TEST_F(BossArena, HitsUntilItFallsEndTheStageWithTheClearReport) {
   }
 }
 
-// A person's fight: nothing but touches on the knob of the stage HUD. Each round waits for
-// the character to stand with energy, presses the knob, pulls it away from the boss (the
-// flight goes the other way) and lets go; a character left clinging is dropped by a tap.
+// A person's fight in both arenas: nothing but touches on the knob of the stage HUD. Each
+// round waits for the character to stand with energy, presses the knob, pulls it away from
+// the boss (the flight goes the other way) and lets go; a character left clinging is dropped
+// by a tap. The aura boss heals on the way down, so its fight takes more rounds.
 TEST_F(BossArena, KnobTouchesAloneDefeatTheBoss) {
-  Load();
-  GameObject* knob = world().Find("GameManager/HUD/Controls/RocketButton");
-  ASSERT_NE(knob, nullptr);
-  const Vec2 rest = knob->GetComponent<RectTransform>()->ScreenRect().center();
-  GameObject* player = world().Find("GameManager/player_Tate");
-  EnemyStatus& status = *boss->GetComponent<EnemyStatus>();
-  std::vector<std::vector<Touch>> plan;  // touches of the coming frames
-  int launches = 0;
-  for (int f = 0; f < 60 * 90 && !pc().isGoal && !pc().isDeath; ++f) {
-    if (plan.empty() && !pc().isRocket && !pc().isRocketReady) {
-      if (pc().isSticking) {
-        plan = {{Touch{0, TouchPhase::Began, rest, {}}}, {Touch{0, TouchPhase::Ended, rest, {}}}, {}};
-      } else if (pc().isGround && pc().enegy > 60.0f) {
-        const Vec3 b = boss->transform().position(), p = player->transform().position();
-        Vec2 d{b.x - p.x, b.y + 0.5f - (p.y + 0.4f)};
-        d /= std::max(1e-3f, std::sqrt(d.x * d.x + d.y * d.y));
-        const Vec2 pull = rest - d * 150.0f;
-        plan = {{Touch{0, TouchPhase::Began, rest, {}}}, {Touch{0, TouchPhase::Moved, rest, {}}}};
-        for (int k = 1; k <= 4; ++k) plan.push_back({Touch{0, TouchPhase::Moved, rest + (pull - rest) * (k / 4.0f), {}}});
-        plan.push_back({Touch{0, TouchPhase::Stationary, pull, {}}});
-        plan.push_back({Touch{0, TouchPhase::Ended, pull, {}}});
-        plan.push_back({});
-        ++launches;
+  struct Case {
+    const char* scene;
+    const char* boss;
+  };
+  for (const Case c : {Case{"boss-arena", "GameManager/Enemies/Boss"}, Case{"boss-aura", "GameManager/Enemies/Louis"}}) {
+    SCOPED_TRACE(c.scene);
+    Load(c.scene, c.boss);
+    GameObject* knob = world().Find("GameManager/HUD/Controls/RocketButton");
+    ASSERT_NE(knob, nullptr);
+    const Vec2 rest = knob->GetComponent<RectTransform>()->ScreenRect().center();
+    GameObject* player = world().Find("GameManager/player_Tate");
+    EnemyStatus& status = *boss->GetComponent<EnemyStatus>();
+    std::vector<std::vector<Touch>> plan;  // touches of the coming frames
+    int launches = 0;
+    bool healed = false;
+    float lowest = status.nowhp;
+    for (int f = 0; f < 60 * 90 && !pc().isGoal && !pc().isDeath; ++f) {
+      if (plan.empty() && !pc().isRocket && !pc().isRocketReady) {
+        if (pc().isSticking) {
+          plan = {{Touch{0, TouchPhase::Began, rest, {}}}, {Touch{0, TouchPhase::Ended, rest, {}}}, {}};
+        } else if (pc().isGround && pc().enegy > 60.0f) {
+          const Vec3 b = boss->transform().position(), p = player->transform().position();
+          Vec2 d{b.x - p.x, b.y + 0.5f - (p.y + 0.4f)};
+          d /= std::max(1e-3f, std::sqrt(d.x * d.x + d.y * d.y));
+          const Vec2 pull = rest - d * 150.0f;
+          plan = {{Touch{0, TouchPhase::Began, rest, {}}}, {Touch{0, TouchPhase::Moved, rest, {}}}};
+          for (int k = 1; k <= 4; ++k) plan.push_back({Touch{0, TouchPhase::Moved, rest + (pull - rest) * (k / 4.0f), {}}});
+          plan.push_back({Touch{0, TouchPhase::Stationary, pull, {}}});
+          plan.push_back({Touch{0, TouchPhase::Ended, pull, {}}});
+          plan.push_back({});
+          ++launches;
+        }
       }
+      if (!plan.empty()) {
+        world().input().SetFrameTouches(plan.front());
+        plan.erase(plan.begin());
+      }
+      Step(1, DT);
+      healed = healed || status.nowhp > lowest;
+      lowest = std::min(lowest, status.nowhp);
     }
-    if (!plan.empty()) {
-      world().input().SetFrameTouches(plan.front());
-      plan.erase(plan.begin());
-    }
-    Step(1, DT);
+    EXPECT_TRUE(pc().isGoal) << launches << " launches; boss hp " << status.nowhp << "; health " << pc().health;
+    EXPECT_FALSE(pc().isDeath);
+    EXPECT_LT(status.nowhp, 1.0f);
+    RecordProperty(std::string("launches ") + c.scene, launches);
+    std::printf("%s fight: %d launches%s\n", c.scene, launches, healed ? ", healed in its aura" : "");
   }
-  EXPECT_TRUE(pc().isGoal) << launches << " launches; boss hp " << status.nowhp << "; health " << pc().health;
-  EXPECT_FALSE(pc().isDeath);
-  EXPECT_LT(status.nowhp, 1.0f);
-  RecordProperty("launches", launches);
-  std::printf("boss fight: %d launches\n", launches);
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include "enemies/EnemyStatus.h"
 #include "procedural/BattleTowerCreate.h"
 #include "procedural/BattleTowerManager.h"
+#include "enemies/TrackingPlayer.h"
+#include "stage/gimmicks/EnemyManager.h"
 
 namespace bh::test {
 namespace {
@@ -61,7 +63,7 @@ TEST_F(BattleTower, ThreeFloorsStandAtTheStartAndOneMoreComesAsThePlayerRises) {
 TEST_F(BattleTower, EachFloorDrawsTwoEnemiesFromItsWholePool) {
   Build();
   std::set<std::string> kinds;
-  for (int i = 0; i < 40; ++i) creator->AddFloor();
+  for (int i = 0; i < 120; ++i) creator->AddFloor();
   Step(1);
   const auto floors = Floors();
   for (BattleTowerManager* f : floors) {
@@ -97,6 +99,34 @@ TEST_F(BattleTower, AGateOpensOnlyWhenBothEnemiesOfItsFloorAreGoneAndSlidesThree
   Step(45);
   EXPECT_EQ(gate->transform().position(), f->movePos) << "put exactly on its open place";
   EXPECT_FALSE(Floors()[1]->gateOpen) << "the other floors stay shut";
+}
+
+}  // namespace
+}  // namespace bh::test
+
+namespace bh::test {
+namespace {
+
+// The scene: the floors' enemies join the stage's registry, so chasers know the player.
+TEST(BattleTowerScene, FloorEnemiesJoinTheStageRegistry) {
+  TempDir data;
+  WorldOptions o;
+  o.contentRoot = GameContent();
+  o.dataDir = data.path();
+  auto world = CreateGameWorld(o);
+  world->LoadSceneNow("battle-tower");
+  for (int i = 0; i < 2; ++i) world->Step(1.0f / 60.0f);
+  const auto* registry = world->Find("GameManager")->GetComponent<EnemyManager>();
+  ASSERT_NE(registry, nullptr);
+  EXPECT_EQ(registry->enemyData.size(), 6u);
+  const GameObject* player = world->Find("GameManager/player_Tate");
+  for (const EnemyData& d : registry->enemyData) {
+    const GameObject* e = d.GetInstance();
+    ASSERT_NE(e, nullptr);
+    if (const auto* t = e->GetComponent<TrackingPlayer>()) {
+      EXPECT_EQ(t->player.get(), player) << e->name();
+    }
+  }
 }
 
 }  // namespace
