@@ -5,11 +5,12 @@
 #include "StoragePacker.h"
 #include "app/Commands.h"
 #include "platform/core/ContentStore.h"
+#include "platform/render/GeneratedAssets.h"
 
 namespace bh {
 
 namespace {
-constexpr const char* USAGE = "usage: storage build --out DIR [--content DIR] | storage verify DIR";
+constexpr const char* USAGE = "usage: storage build --out DIR [--content DIR] [--generated DIR] | storage verify DIR";
 
 int StorageMain(const CommandLine& cl) {
   const auto& a = cl.args();
@@ -18,11 +19,13 @@ int StorageMain(const CommandLine& cl) {
   if (at + 1 >= a.size()) throw UsageError{USAGE};
   const std::string action = a[at + 1];
   if (action == "build") {
-    if (auto bad = cl.Unknown({"--out", "--content"}); !bad.empty()) throw UsageError{"unknown option " + bad.front()};
+    if (auto bad = cl.Unknown({"--out", "--content", "--generated"}); !bad.empty()) throw UsageError{"unknown option " + bad.front()};
     auto out = cl.Value("--out");
     if (!out) throw UsageError{USAGE};
     const std::filesystem::path content = cl.Value("--content").value_or(ContentStore::DefaultRoot().string());
-    const StorageBuild b = BuildStorage(content, *out);
+    // The story pictures come from the art generator's output.
+    const std::filesystem::path generated = cl.Value("--generated").value_or(GeneratedAssets::DefaultRoot().string());
+    const StorageBuild b = BuildStorage(content, *out, generated);
     if (!b.error.empty()) {
       std::fprintf(stderr, "storage: %s\n", b.error.c_str());
       return 1;

@@ -17,6 +17,7 @@
 #include "localization/LocalizationComponents.h"
 #include "localization/LocalizationContentCheck.h"
 #include "menus/MenusComponents.h"
+#include "menus/StoryContentCheck.h"
 #include "localization/LocalizationManager.h"
 #include "online/DatabaseStageRecords.h"
 #include "online/OnlineComponents.h"
@@ -59,6 +60,7 @@ void RegisterGameComponents() {
   RegisterLocalizationComponents();
   RegisterContentPass("localization", [](const std::filesystem::path& root) { return CheckLocalizationContent(root); });
   RegisterMenusComponents();
+  RegisterContentPass("stories", [](const std::filesystem::path& root) { return CheckStoryContent(root); });
   RegisterContentComponents();
   RegisterContentCheck("packages", CheckPackageSource);
   RegisterContentCheck("store", [](World&, const auto& file, const auto& doc) {

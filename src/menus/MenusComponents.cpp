@@ -10,6 +10,8 @@
 #include "menus/MissWindow.h"
 #include "menus/ResultWindow.h"
 #include "menus/SafeAreaAdjuster.h"
+#include "menus/StoryList.h"
+#include "menus/StoryPartManager.h"
 #include "menus/TitleManager.h"
 #include "platform/core/Reflection.h"
 
@@ -27,6 +29,8 @@ void RegisterMenusComponents() {
   r.Add<MissWindow>("MissWindow");
   r.Add<ResultWindow>("ResultWindow");
   r.Add<SafeAreaAdjuster>("SafeAreaAdjuster");
+  r.Add<StoryList>("StoryList");
+  r.Add<StoryPartManager>("StoryPartManager");
   r.Add<TitleManager>("TitleManager");
 }
 

@@ -138,6 +138,8 @@ TEST(DesktopProgram, BadOptionsAreUsageErrors) {
       {"--scene frontend_view --at-frame 2", "--at-frame needs --screenshot"},
       {"--scene frontend_view --input x.json", "--input is for --headless or --screenshot"},
       {"--scene frontend_view --bogus 1", "unknown option --bogus"},
+      {"--dev --scene frontend_view", "--dev chooses the scene"},
+      {"--headless --app --scene frontend_view", "--app starts at the title scene"},
   };
   for (const auto& c : cases) {
     auto r = RunProgram(c.args, dir);

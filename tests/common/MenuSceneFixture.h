@@ -27,6 +27,9 @@ class MenuSceneTest : public WorldTest {
     MakeWorld(GameContent());
     world().LoadSceneNow("UI");
     PrepareGameForDirectRun(world());
+    // The first arrival from the title: no stage played yet, so the story part leaves the
+    // menu as it starts. Tests of a return from a stage set chapter and stage themselves.
+    MainStatusManager::Instance->stage = 0;
     PlayerData& r = *DatabaseManager::Instance->playerData;
     r.stageProgress = progress;
     r.userName = userName;

@@ -9,6 +9,7 @@
 
 #include "SoundBook.h"
 #include "SpriteBook.h"
+#include "StoryBook.h"
 #include "platform/core/ContentError.h"
 #include "platform/core/ContentStore.h"
 #include "platform/core/JsonFile.h"
@@ -75,12 +76,12 @@ void Prune(const fs::path& dir, const std::string& ext, const std::set<std::stri
 }
 
 // The same below each top folder that resource paths use, through every subfolder.
-void PruneTree(const fs::path& dir, const std::set<fs::path>& keep) {
+void PruneTree(const fs::path& dir, const std::set<fs::path>& keep, const std::string& ext = ".wav") {
   std::error_code ec;
   std::vector<fs::path> stale;
   for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
     const fs::path& p = it->path();
-    if (it->is_regular_file() && p.extension() == ".wav" && !keep.count(p)) stale.push_back(p);
+    if (it->is_regular_file() && p.extension() == ext && !keep.count(p)) stale.push_back(p);
   }
   for (const fs::path& p : stale) {
     fs::remove(p, ec);
@@ -98,6 +99,8 @@ ArtGeneratorResult ArtGenerator::Run(const ArtGeneratorOptions& o) {
     const auto soundDesc = ReadJsonFile(o.soundsFile);
     std::vector<RenderedSprite> sprites = SpriteBook::Render(spriteDesc, o.spritesFile.string(), text);
     std::vector<RenderedSound> sounds = SoundBook::Render(soundDesc, o.soundsFile.string());
+    std::vector<StoryPicture> pictures;
+    if (!o.storiesFile.empty()) pictures = StoryBook::Render(ReadJsonFile(o.storiesFile), o.storiesFile.string(), text);
 
     const fs::path spriteDir = o.outDir / "sprites", soundDir = o.outDir / "sound";
     fs::create_directories(spriteDir);
@@ -120,6 +123,14 @@ ArtGeneratorResult ArtGenerator::Run(const ArtGeneratorOptions& o) {
       resourceFiles.insert(file);
       resourceTops.insert(s.resource.substr(0, s.resource.find('/')));
     }
+    std::set<fs::path> pictureFiles;
+    for (const StoryPicture& p : pictures) {
+      const fs::path file = o.outDir / p.package / (p.name + ".png");
+      fs::create_directories(file.parent_path());
+      WritePng(p.canvas, file);
+      pictureFiles.insert(file);
+    }
+    PruneTree(o.outDir / "storysprite", pictureFiles, ".png");
     Prune(spriteDir, ".png", spriteNames);
     Prune(soundDir, ".wav", soundNames);
     for (const std::string& top : resourceTops) PruneTree(o.outDir / top, resourceFiles);
@@ -130,6 +141,7 @@ ArtGeneratorResult ArtGenerator::Run(const ArtGeneratorOptions& o) {
     result.ok = true;
     result.sprites = static_cast<int>(sprites.size());
     result.sounds = static_cast<int>(sounds.size());
+    result.pictures = static_cast<int>(pictures.size());
   } catch (const std::exception& e) {
     result.error = e.what();
     Log::Error(std::string("artgen: ") + e.what());

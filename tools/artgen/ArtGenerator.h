@@ -1,7 +1,8 @@
 #pragma once
 // Builds the placeholder art and sound from their descriptions into an output folder:
 // <out>/sprites/<name>.png and <out>/sound/<name>.wav, plus <out>/<resource>.wav for a sound
-// that also carries the game's own resource path.
+// that also carries the game's own resource path, and the story pictures as
+// <out>/storysprite/<chapterN or tutorial>/<name>.png for the packer.
 #include <filesystem>
 #include <string>
 
@@ -10,6 +11,7 @@ namespace bh::artgen {
 struct ArtGeneratorOptions {
   std::filesystem::path spritesFile;  ///< content/art/sprites.json
   std::filesystem::path soundsFile;   ///< content/art/sounds.json
+  std::filesystem::path storiesFile;  ///< content/art/story.json; empty for none
   std::filesystem::path outDir;       ///< e.g. build/generated
   std::filesystem::path fontFile = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
   std::filesystem::path sheetFile;    ///< optional contact sheet of every sprite; empty for none
@@ -20,6 +22,7 @@ struct ArtGeneratorResult {
   std::string error;  ///< why nothing was written, when !ok
   int sprites = 0;
   int sounds = 0;
+  int pictures = 0;
 };
 
 class ArtGenerator {

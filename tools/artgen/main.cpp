@@ -8,7 +8,7 @@
 namespace {
 void Usage() {
   std::fprintf(stderr,
-               "usage: bh_artgen --sprites FILE.json --sounds FILE.json --out DIR [--font FILE] [--sheet FILE.png]\n");
+               "usage: bh_artgen --sprites FILE.json --sounds FILE.json [--stories FILE.json] --out DIR [--font FILE] [--sheet FILE.png]\n");
 }
 }  // namespace
 
@@ -23,6 +23,7 @@ int main(int argc, char** argv) {
     const char* v = argv[++i];
     if (a == "--sprites") o.spritesFile = v;
     else if (a == "--sounds") o.soundsFile = v;
+    else if (a == "--stories") o.storiesFile = v;
     else if (a == "--out") o.outDir = v;
     else if (a == "--font") o.fontFile = v;
     else if (a == "--sheet") o.sheetFile = v;
@@ -37,6 +38,7 @@ int main(int argc, char** argv) {
   }
   const auto r = bh::artgen::ArtGenerator::Run(o);
   if (!r.ok) return 1;
-  std::printf("bh_artgen: %d sprites, %d sounds in %s\n", r.sprites, r.sounds, o.outDir.c_str());
+  std::printf("bh_artgen: %d sprites, %d sounds, %d story pictures in %s\n", r.sprites, r.sounds, r.pictures,
+              o.outDir.c_str());
   return 0;
 }

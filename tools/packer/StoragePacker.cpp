@@ -41,7 +41,7 @@ bool ReadTree(const fs::path& dir, std::map<std::string, std::string>& out) {
   return true;
 }
 
-std::vector<Planned> Plan(const fs::path& content) {
+std::vector<Planned> Plan(const fs::path& content, const fs::path& generated) {
   std::vector<std::string> folders{"prod_cache_conf"};
   for (int c = FIRST_DOWNLOADED_CHAPTER; c <= LAST_CHAPTER; ++c) folders.push_back("stage/stage" + std::to_string(c));
   for (int b = 1; b <= BONUS_STAGES; ++b) folders.push_back("stage/bounus" + std::to_string(b));
@@ -51,6 +51,7 @@ std::vector<Planned> Plan(const fs::path& content) {
   for (const auto& name : folders) {
     Planned p{name, {}, "nothing under content/packages/" + name};
     ReadTree(content / "packages" / name, p.entries);
+    if (!generated.empty() && name.starts_with("storysprite/")) ReadTree(generated / name, p.entries);
     plan.push_back(std::move(p));
   }
   // The text tables are kept where the localization work keeps them, one file per language.
@@ -124,7 +125,7 @@ std::string PackEntries(const std::map<std::string, std::string>& entries, std::
   return result;
 }
 
-StorageBuild BuildStorage(const fs::path& contentRoot, const fs::path& outDir) {
+StorageBuild BuildStorage(const fs::path& contentRoot, const fs::path& outDir, const fs::path& generatedRoot) {
   StorageBuild build;
   const fs::path root = outDir / storage::PLATFORM_DIR;
   std::error_code ec;
@@ -135,7 +136,7 @@ StorageBuild BuildStorage(const fs::path& contentRoot, const fs::path& outDir) {
     return build;
   }
   nlohmann::json list = nlohmann::json::array();
-  for (Planned& p : Plan(contentRoot)) {
+  for (Planned& p : Plan(contentRoot, generatedRoot)) {
     if (p.entries.empty()) {
       build.notes.push_back(p.name + " skipped: " + p.missing);
       continue;

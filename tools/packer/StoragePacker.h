@@ -32,8 +32,11 @@ struct StorageBuild {
 /// Zip bytes of the entries (name -> bytes): sorted, fixed times and attributes, deflated.
 /// Empty (with *error set) when the archive cannot be made.
 [[nodiscard]] std::string PackEntries(const std::map<std::string, std::string>& entries, std::string* error = nullptr);
-/// Packs what content/ holds into outDir/stage_android (replacing that folder).
-[[nodiscard]] StorageBuild BuildStorage(const std::filesystem::path& contentRoot, const std::filesystem::path& outDir);
+/// Packs what content/ holds into outDir/stage_android (replacing that folder). Packages
+/// also take what the art generator made for them under `generatedRoot` (the story
+/// pictures, <generated>/storysprite/...), when it is given.
+[[nodiscard]] StorageBuild BuildStorage(const std::filesystem::path& contentRoot, const std::filesystem::path& outDir,
+                                        const std::filesystem::path& generatedRoot = {});
 /// Problems of a storage tree, one line each naming the package: a package of the table
 /// missing, or its hash or CRC not matching. Empty when everything matches.
 [[nodiscard]] std::vector<std::string> VerifyStorage(const std::filesystem::path& storageDir);

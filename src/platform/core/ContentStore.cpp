@@ -101,4 +101,17 @@ fs::path ContentStore::FindResource(const std::string& path, const std::string& 
   return {};
 }
 
+void ContentStore::PutImage(const std::string& path, std::string encoded) {
+  images_[path] = LoadedImage{std::move(encoded), ++imageRevision_};
+}
+
+void ContentStore::RemoveImages(const std::string& prefix) {
+  for (auto it = images_.lower_bound(prefix); it != images_.end() && it->first.starts_with(prefix);) it = images_.erase(it);
+}
+
+const ContentStore::LoadedImage* ContentStore::FindImage(const std::string& path) const {
+  auto it = images_.find(path);
+  return it == images_.end() ? nullptr : &it->second;
+}
+
 }  // namespace bh

@@ -45,12 +45,26 @@ class ContentStore {
   /// A resource path ("sound/coin") resolved against the content root; empty when absent.
   [[nodiscard]] std::filesystem::path FindResource(const std::string& path, const std::string& ext = "") const;
 
+  /// A picture loaded at run time (out of a content package), by the resource path it is
+  /// drawn under; renderers take it before any file of that path.
+  struct LoadedImage {
+    std::string encoded;         ///< PNG bytes
+    unsigned long revision = 0;  ///< changes whenever the bytes under the path are replaced
+  };
+  void PutImage(const std::string& path, std::string encoded);
+  /// Forgets the pictures whose paths start with `prefix`.
+  void RemoveImages(const std::string& prefix);
+  /// nullptr when no picture is loaded under the path.
+  [[nodiscard]] const LoadedImage* FindImage(const std::string& path) const;
+
  private:
   std::filesystem::path root_;
   [[nodiscard]] const nlohmann::json* FindMounted(const std::string& name) const;
 
   std::map<std::string, std::shared_ptr<const Template>> templates_;
   std::map<std::string, std::vector<std::weak_ptr<const SceneSource>>> mounted_;
+  std::map<std::string, LoadedImage> images_;
+  unsigned long imageRevision_ = 0;
 };
 
 }  // namespace bh

@@ -149,7 +149,7 @@ void SdlRenderBackend::DrawItem_(const DrawList& frame, const DrawItem& item, fl
     return;
   }
 
-  SDL_Texture* tex = item.image.empty() ? nullptr : textures_.Get(item.image, variant);
+  SDL_Texture* tex = item.image.empty() ? nullptr : textures_.Get(item.image, variant, world_ ? &world_->content() : nullptr);
   const SDL_Color c = ToSdl(tex ? color : (variant == TextureVariant::Frozen ? FrozenColor(item.color) : color));
 
   if (item.kind == DrawKind::Tilemap) {
@@ -251,7 +251,7 @@ void SdlRenderBackend::DrawGraphic(Graphic& g) {
   if (fill <= 0.0f || sr.width <= 0 || sr.height <= 0) return;
   const float angle = -obj.transform().eulerAngles().z;
   const SDL_Color c = ToSdl(color);
-  SDL_Texture* tex = image->sprite.empty() ? nullptr : textures_.Get(image->sprite.path, TextureVariant::Normal);
+  SDL_Texture* tex = image->sprite.empty() ? nullptr : textures_.Get(image->sprite.path, TextureVariant::Normal, world_ ? &world_->content() : nullptr);
   if (!tex) {
     if (fill >= 1.0f) FillQuad(r, left + sr.width * 0.5f, top + sr.height * 0.5f, sr.width * 0.5f, sr.height * 0.5f, angle, c);
     else {

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include "platform/core/ContentStore.h"
 #include "platform/core/Log.h"
 
 namespace bh {
@@ -11,9 +12,14 @@ SdlTextureCache::SdlTextureCache(SDL_Renderer* renderer, GeneratedAssets assets)
     : renderer_(renderer), assets_(std::move(assets)) {}
 
 SdlTextureCache::~SdlTextureCache() {
-  for (auto& [path, e] : entries_)
-    for (SDL_Texture* t : e.variants)
-      if (t) SDL_DestroyTexture(t);
+  for (auto& [path, e] : entries_) Free(e);
+}
+
+void SdlTextureCache::Free(Entry& e) {
+  for (SDL_Texture*& t : e.variants) {
+    if (t) SDL_DestroyTexture(t);
+    t = nullptr;
+  }
 }
 
 void SdlTextureCache::FrozenPixel(unsigned char& r, unsigned char& g, unsigned char& b) noexcept {
@@ -24,42 +30,55 @@ void SdlTextureCache::FrozenPixel(unsigned char& r, unsigned char& g, unsigned c
   b = static_cast<unsigned char>(120 + y * 135 / 255);
 }
 
-SDL_Texture* SdlTextureCache::Get(std::string_view resourcePath, TextureVariant variant) {
-  auto it = entries_.find(resourcePath);
-  if (it == entries_.end()) {
-    const std::string path(resourcePath);
-    Entry e;
-    e.loaded = true;
-    if (auto file = assets_.Find(path)) {
-      SDL_Surface* loaded = IMG_Load(file->string().c_str());
-      SDL_Surface* s = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
-      if (loaded) SDL_FreeSurface(loaded);
-      if (!s) {
-        Log::Warning("sprite \"" + path + "\": cannot read " + file->string() + ": " + IMG_GetError());
-      } else {
-        e.variants[0] = SDL_CreateTextureFromSurface(renderer_, s);
-        SDL_LockSurface(s);
-        for (int pass = 1; pass <= 2; ++pass) {
-          SDL_Surface* v = SDL_DuplicateSurface(s);
-          if (!v) break;
-          SDL_LockSurface(v);
-          for (int y = 0; y < v->h; ++y) {
-            auto* row = static_cast<unsigned char*>(v->pixels) + y * v->pitch;
-            for (int x = 0; x < v->w; ++x) {
-              unsigned char* p = row + x * 4;
-              if (pass == 1) FrozenPixel(p[0], p[1], p[2]);
-              else p[0] = p[1] = p[2] = 255;
-            }
-          }
-          SDL_UnlockSurface(v);
-          e.variants[pass] = SDL_CreateTextureFromSurface(renderer_, v);
-          SDL_FreeSurface(v);
-        }
-        SDL_UnlockSurface(s);
-        SDL_FreeSurface(s);
-        for (SDL_Texture* t : e.variants)
-          if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+void SdlTextureCache::MakeVariants(Entry& e, SDL_Surface* loaded, const std::string& path, const std::string& from) {
+  SDL_Surface* s = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+  if (loaded) SDL_FreeSurface(loaded);
+  if (!s) {
+    Log::Warning("sprite \"" + path + "\": cannot read " + from + ": " + IMG_GetError());
+    return;
+  }
+  e.variants[0] = SDL_CreateTextureFromSurface(renderer_, s);
+  SDL_LockSurface(s);
+  for (int pass = 1; pass <= 2; ++pass) {
+    SDL_Surface* v = SDL_DuplicateSurface(s);
+    if (!v) break;
+    SDL_LockSurface(v);
+    for (int y = 0; y < v->h; ++y) {
+      auto* row = static_cast<unsigned char*>(v->pixels) + y * v->pitch;
+      for (int x = 0; x < v->w; ++x) {
+        unsigned char* p = row + x * 4;
+        if (pass == 1) FrozenPixel(p[0], p[1], p[2]);
+        else p[0] = p[1] = p[2] = 255;
       }
+    }
+    SDL_UnlockSurface(v);
+    e.variants[pass] = SDL_CreateTextureFromSurface(renderer_, v);
+    SDL_FreeSurface(v);
+  }
+  SDL_UnlockSurface(s);
+  SDL_FreeSurface(s);
+  for (SDL_Texture* t : e.variants)
+    if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+}
+
+SDL_Texture* SdlTextureCache::Get(std::string_view resourcePath, TextureVariant variant, const ContentStore* loaded) {
+  const std::string path(resourcePath);
+  const ContentStore::LoadedImage* picture = loaded ? loaded->FindImage(path) : nullptr;
+  auto it = entries_.find(resourcePath);
+  // A picture replaced under the same path (a newer package) is decoded again.
+  if (it != entries_.end() && picture && it->second.revision != picture->revision) {
+    Free(it->second);
+    entries_.erase(it);
+    it = entries_.end();
+  }
+  if (it == entries_.end()) {
+    Entry e;
+    if (picture) {
+      e.revision = picture->revision;
+      SDL_RWops* rw = SDL_RWFromConstMem(picture->encoded.data(), static_cast<int>(picture->encoded.size()));
+      MakeVariants(e, rw ? IMG_Load_RW(rw, 1) : nullptr, path, "its loaded picture");
+    } else if (auto file = assets_.Find(path)) {
+      MakeVariants(e, IMG_Load(file->string().c_str()), path, file->string());
     }
     it = entries_.emplace(path, e).first;
   }

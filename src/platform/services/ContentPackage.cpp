@@ -80,6 +80,12 @@ std::optional<std::string> ContentPackage::LoadText(const std::string& assetName
   return std::nullopt;
 }
 
+std::optional<std::string> ContentPackage::LoadImage(const std::string& assetName) const {
+  for (const char* ext : {".png", ""})
+    if (auto t = ReadEntry(assetName + ext)) return t;
+  return std::nullopt;
+}
+
 std::vector<std::string> ContentPackage::SceneNames() const {
   std::vector<std::string> out;
   const std::string prefix = SCENE_PREFIX, suffix = SCENE_SUFFIX;

@@ -28,6 +28,8 @@ class ContentPackage : public SceneSource {
   [[nodiscard]] std::optional<std::string> ReadEntry(const std::string& entry) const;
   /// A text asset by name: the entry NAME, NAME.json or NAME.txt; nullopt when absent.
   [[nodiscard]] std::optional<std::string> LoadText(const std::string& assetName) const;
+  /// A picture asset by name: the entry NAME.png or NAME (encoded bytes); nullopt when absent.
+  [[nodiscard]] std::optional<std::string> LoadImage(const std::string& assetName) const;
   /// Names of the scenes it holds (entries "scenes/NAME.json").
   [[nodiscard]] std::vector<std::string> SceneNames() const;
   /// Makes its scenes loadable by name through `store` while the package stays loaded.

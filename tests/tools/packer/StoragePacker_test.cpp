@@ -85,6 +85,22 @@ TEST_F(StoragePackerTest, TableListsEveryPackageAndSkippedOnesAreNoted) {
   EXPECT_FALSE(noted("stage/stage3"));
 }
 
+TEST_F(StoragePackerTest, StoryPackagesTakeTheirTextsAndTheGeneratedPictures) {
+  TempDir generated, out;
+  Write(content_.path() / "packages/storysprite/chapter2/ja-2-1.json", R"({"items": []})");
+  Write(generated.path() / "storysprite/chapter2/02-01-01.png", "picture");
+  Write(generated.path() / "sprites/player.png", "not a story picture");
+  const StorageBuild build = BuildStorage(content_.path(), out.path(), generated.path());
+  ASSERT_TRUE(build.error.empty()) << build.error;
+  std::string bytes;
+  ASSERT_TRUE(ReadFile(out.path() / "stage_android/storysprite/chapter2", bytes));
+  auto story = ContentPackage::Open(bytes, "chapter2");
+  ASSERT_TRUE(story);
+  EXPECT_EQ(story->EntryNames(), (std::vector<std::string>{"02-01-01.png", "ja-2-1.json"}));
+  EXPECT_EQ(story->LoadImage("02-01-01"), "picture");
+  EXPECT_TRUE(VerifyStorage(out.path()).empty());
+}
+
 TEST_F(StoragePackerTest, VerifyNamesThePackageWithAChangedByteOrMissing) {
   TempDir out;
   ASSERT_TRUE(BuildStorage(content_.path(), out.path()).error.empty());
