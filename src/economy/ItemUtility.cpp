@@ -11,10 +11,15 @@ constexpr const char* DESCRIPTION_KEYS[] = {"USE_FULL_LIFE_MESSAGE", "FULL_HEALT
 bool Known(int t) { return t >= 0 && t < static_cast<int>(Utility::ItemType::ITEM_TYPE_NUM); }
 }  // namespace
 
-int* ItemUtility::HaveItemCount(int itemType) {
+PlayerData* ItemUtility::PlayerRecord() {
   DatabaseManager* m = DatabaseManager::Instance;
-  if (!m || !m->playerData || !Known(itemType)) return nullptr;
-  PlayerData& d = *m->playerData;
+  return m && m->playerData ? &*m->playerData : nullptr;
+}
+
+int* ItemUtility::HaveItemCount(int itemType) {
+  PlayerData* p = PlayerRecord();
+  if (!p || !Known(itemType)) return nullptr;
+  PlayerData& d = *p;
   switch (static_cast<Utility::ItemType>(itemType)) {
     case Utility::ItemType::RECOVERY_LIFE: return &d.recoveryLifeItemNum;
     case Utility::ItemType::FULL_HEALTH: return &d.fullHealthItemNum;

@@ -7,7 +7,11 @@
 
 namespace bh {
 
+class PlayerData;
+
 struct ItemUtility {
+  /// The loaded player record, nullptr before it exists.
+  [[nodiscard]] static PlayerData* PlayerRecord();
   /// 0 when there is no player record or the value is not one of the three kinds.
   [[nodiscard]] static int GetHaveItemNum(int itemType);
   /// The localized name; "" for other values.

@@ -10,16 +10,9 @@
 
 namespace bh {
 
-namespace {
-PlayerData* Record() {
-  DatabaseManager* m = DatabaseManager::Instance;
-  return m && m->playerData ? &*m->playerData : nullptr;
-}
-}  // namespace
-
 void ItemWindowManager::OpenWindow() {
   const int t = static_cast<int>(itemType);
-  const PlayerData* p = Record();
+  const PlayerData* p = ItemUtility::PlayerRecord();
   const char* messageKey = nullptr;
   bool usable = false;
   switch (itemType) {
@@ -57,7 +50,7 @@ void ItemWindowManager::OpenWindow() {
 }
 
 void ItemWindowManager::Use() {
-  PlayerData* p = Record();
+  PlayerData* p = ItemUtility::PlayerRecord();
   const int t = static_cast<int>(itemType);
   if (!isOpen() || !p || ItemUtility::GetHaveItemNum(t) < 1) {
     Log::Warning("ItemWindowManager: nothing used (window closed, no record or no item left)");

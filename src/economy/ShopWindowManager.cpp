@@ -11,13 +11,6 @@
 
 namespace bh {
 
-namespace {
-PlayerData* Record() {
-  DatabaseManager* m = DatabaseManager::Instance;
-  return m && m->playerData ? &*m->playerData : nullptr;
-}
-}  // namespace
-
 void ShopWindowManager::OpenWindow() {
   selectQuantity = 1;
   if (Text* t = ItemQuantity.get()) t->SetText("1");
@@ -43,7 +36,7 @@ long long ShopWindowManager::Cost() const {
 void ShopWindowManager::ButtonSet() {
   if (Text* t = ItemQuantity.get()) t->SetText(std::to_string(selectQuantity));
   if (Button* d = downButton.get()) d->interactable = selectQuantity > 1;
-  const PlayerData* p = Record();
+  const PlayerData* p = ItemUtility::PlayerRecord();
   const bool shortage = !p || p->gem < Cost();
   if (Text* s = ShortageGem.get()) {
     s->gameObject().SetActive(shortage);
@@ -53,7 +46,7 @@ void ShopWindowManager::ButtonSet() {
 }
 
 void ShopWindowManager::Buy() {
-  PlayerData* p = Record();
+  PlayerData* p = ItemUtility::PlayerRecord();
   ShopItemStatus* s = sis.get();
   // A second tap lands after the window closed; the button is the only guard the layout has.
   if (!isOpen() || !p || !s || selectQuantity < 1 || p->gem < Cost()) {
