@@ -28,8 +28,6 @@ std::string Hex(const XXH128_hash_t& h) {
                 static_cast<unsigned long long>(h.low64));
   return buf;
 }
-/// Not Japan: replays show the English texts.
-constexpr std::string_view REPLAY_DEVICE_REGION = "US";
 RunResultProvider& Provider() {
   static RunResultProvider p;
   return p;
@@ -39,8 +37,14 @@ RunResultProvider& Provider() {
 std::string ContentVersion(const fs::path& root) {
   std::vector<fs::path> files;
   std::error_code ec;
-  for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator(); ++it)
+  // The certificates are replays of the content: they cannot be part of what they record.
+  for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator(); ++it) {
+    if (it.depth() == 0 && it->is_directory() && it->path().filename() == CERTIFICATES_FOLDER) {
+      it.disable_recursion_pending();
+      continue;
+    }
     if (it->is_regular_file()) files.push_back(it->path());
+  }
   std::sort(files.begin(), files.end());
   XXH3_state_t* st = XXH3_createState();
   XXH3_128bits_reset(st);

@@ -5,12 +5,18 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "app/ReplayFile.h"
 
 namespace bh {
 
 class World;
+
+/// The device region every replay runs under: not Japan, so replays show the English texts.
+inline constexpr std::string_view REPLAY_DEVICE_REGION = "US";
+/// The content folder of the stages' clear certificates (replays that reach each goal).
+inline constexpr std::string_view CERTIFICATES_FOLDER = "certificates";
 
 /// 128-bit hash (32 hex digits) of every file under the content root, paths included.
 [[nodiscard]] std::string ContentVersion(const std::filesystem::path& contentRoot);

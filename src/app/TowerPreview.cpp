@@ -2,7 +2,8 @@
 // set-up run in the first frame and paints what it built as plain shapes. A tower of ledges
 // is painted from a recorder that watched the generator: 20 pixels per cell, the two wall
 // columns at the sides. A maze and a battle tower are painted from the objects they made:
-// every box collider below the builder, coloured by what it belongs to.
+// every box collider below the builder, coloured by what it belongs to. A hand-laid stage is
+// painted the same way from every box collider below its root.
 #include "app/TowerPreview.h"
 
 #include <SDL.h>
@@ -24,6 +25,7 @@
 #include "procedural/BattleTowerManager.h"
 #include "procedural/MakeMaze.h"
 #include "stage/ItemAct_BounusChest.h"
+#include "stage/GoalManager.h"
 #include "stage/ItemAct_Coin.h"
 #include "stage/gimmicks/BounusBlock.h"
 #include "procedural/TowerRecorder.h"
@@ -181,9 +183,15 @@ int PreviewCommand(const CommandLine& cl) {
   }
   auto* tower = world->FindObjectOfType<AutoStageCustom_Sci>();
   if (!tower) {
-    std::fprintf(stderr, "brindlehop: scene \"%s\" has no generated stage (AutoStageCustom_Sci, MakeMaze or BattleTowerCreate)\n",
-                 scene->c_str());
-    return 2;
+    GameObject* root = world->Find("GameManager");
+    if (!root) {
+      std::fprintf(stderr, "brindlehop: scene \"%s\" has no stage (\"GameManager\" or a generator)\n", scene->c_str());
+      return 2;
+    }
+    world->Step(1.0f / 60.0f);
+    if (!WriteStagePicture(*root, *out)) return 1;
+    std::fprintf(stdout, "preview: stage \"%s\" -> %s\n", scene->c_str(), out->c_str());
+    return 0;
   }
   TowerRecorder rec;
   tower->SetObserver(&rec);
@@ -298,6 +306,44 @@ bool WriteBattleTowerPicture(const BattleTowerCreate& tower, const std::string& 
       }
     }
   }
+  return Save(surf.get(), file);
+}
+
+bool WriteStagePicture(const GameObject& root, const std::string& file) {
+  Vec2 lo, hi;
+  if (!Extent(root, lo, hi)) {
+    Log::Error("preview: the stage has no colliders");
+    return false;
+  }
+  constexpr float ppu = PX_PER_UNIT / 2;  // 25 pixels a unit
+  Surface surf = MakeSurface(static_cast<int>((hi.x - lo.x) * ppu) + 1, static_cast<int>((hi.y - lo.y) * ppu) + 1);
+  if (!surf) return false;
+  BoxPainter p{surf.get(), lo.x, lo.y, ppu};
+  p.Fill(lo, hi, {24, 26, 40});
+  // Ground first, pieces over it; the player's own colliders are left out.
+  for (int pass = 0; pass < 2; ++pass)
+    for (const BoxCollider2D* c : root.GetComponentsInChildren<BoxCollider2D>()) {
+      const GameObject& g = c->gameObject();
+      if (g.CompareTag("Player") || g.name() == "player_Tate" || (g.parent() && g.parent()->name() == "player_Tate")) continue;
+      if (c->isTrigger() && g.CompareTag("Ground")) continue;  // a wall's cling sensor
+      const bool ground = !c->isTrigger() && g.CompareTag("Ground") && !g.GetComponentInParent<GoalManager>();
+      if ((pass == 0) != ground) continue;
+      if (ground) {
+        p.Collider(*c, STYLE_COLOURS[0]);
+      } else if (g.GetComponentInParent<GoalManager>()) {
+        if (g.GetComponent<GoalManager>()) p.Collider(*c, {0, 200, 80});
+      } else if (g.GetComponentInParent<EnemyStatus>()) {
+        if (g.GetComponent<EnemyStatus>()) p.Collider(*c, {220, 40, 40});
+      } else if (g.GetComponent<ItemAct_Coin>()) {
+        p.Collider(*c, {255, 210, 0}, 0.05f);
+      } else if (g.CompareTag("Trap")) {
+        p.Collider(*c, {250, 140, 0});
+      } else if (c->isTrigger()) {
+        p.Collider(*c, {0, 170, 230}, 0.05f);  // other items, gates and checkpoints
+      } else {
+        p.Collider(*c, {130, 90, 40});  // boxes, chests and other solid pieces
+      }
+    }
   return Save(surf.get(), file);
 }
 

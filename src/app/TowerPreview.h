@@ -1,11 +1,13 @@
 #pragma once
 // `brindlehop preview --scene NAME [--seed N] [--rows N] --out FILE.png`: the generated stage of
-// a scene as a picture, bottom at the bottom: a tower of ledges, a maze or a battle tower.
+// a scene as a picture, bottom at the bottom: a tower of ledges, a maze, a battle tower, or a
+// hand-laid stage.
 #include <string>
 
 namespace bh {
 
 class BattleTowerCreate;
+class GameObject;
 class MakeMaze;
 class TowerRecorder;
 
@@ -15,6 +17,8 @@ bool WriteTowerPicture(const TowerRecorder& tower, const std::string& file);
 bool WriteMazePicture(const MakeMaze& maze, const std::string& file);
 /// Draws the floors of a battle tower (slabs, walls, gates, enemies) to a PNG file.
 bool WriteBattleTowerPicture(const BattleTowerCreate& tower, const std::string& file);
+/// Draws a hand-laid stage (every box collider below its root: ground, pieces, items, goal).
+bool WriteStagePicture(const GameObject& root, const std::string& file);
 /// Registers the "preview" command.
 void RegisterPreviewCommand();
 

@@ -130,7 +130,10 @@ void EnemyDestroy::SetScoreManager(ScoreManager* c) { scoreManager.Reset(c); }
 void EnemyDestroy::SetEnemyManager(EnemyManager* c) { enemyManager.Reset(c); }
 
 void EnemyDestroy::OnTriggerEnter2D(Collider2D& other) {
-  if (stopDestroy && other.gameObject().CompareTag("Attack")) blockDestroy = true;
+  if (!stopDestroy || !other.gameObject().CompareTag("Attack")) return;
+  // The blow must reach the enemy itself, not its detection area.
+  if (const EnemyStatus* st = status_.get(); st && !st->ReachesCol(other)) return;
+  blockDestroy = true;
 }
 
 void EnemyDestroy::Reflect(TypeBuilder<EnemyDestroy>& b) {

@@ -47,6 +47,8 @@ class EnemyStatus : public Component {
 
   /// Starts the hit shake of `cillation` frames along `direction`.
   void DamageEffect();
+  /// Whether `other` reaches the hit shape `col` (not only another shape of the enemy's body).
+  [[nodiscard]] bool ReachesCol(const Collider2D& other) const;
 
   static void Reflect(TypeBuilder<EnemyStatus>& b);
 
@@ -60,7 +62,6 @@ class EnemyStatus : public Component {
   [[nodiscard]] bool HeldByStopFlags() const;
   void AddScore(int points);
   [[nodiscard]] bool PassThroughHit(const GameObject& hitter);
-  [[nodiscard]] bool ReachesCol(const Collider2D& other) const;
 
   Ref<Animator> anim_;
   Ref<SpriteRenderer> sprite_;

@@ -101,7 +101,9 @@ TEST(TowerPreview, CommandWritesTheSceneAndRejectsBadInput) {
   const std::string program = BH_PROGRAM;
   EXPECT_EQ(std::system((program + " preview --scene tower-fixed --seed 3 --out " + out + " >/dev/null 2>&1").c_str()), 0);
   EXPECT_TRUE(std::filesystem::exists(out));
-  for (const std::string& scene : {std::string("battle-tower"), (test::GameContent() / "packages/stage/bounus2/scenes/Bounus_2.json").string()}) {
+  // Generated stages and hand-laid ones alike.
+  for (const std::string& scene : {std::string("battle-tower"), (test::GameContent() / "packages/stage/bounus2/scenes/Bounus_2.json").string(),
+                                   std::string("1-2"), std::string("sandbox")}) {
     const std::string pic = (dir.path() / "stage.png").string();
     std::filesystem::remove(pic);
     EXPECT_EQ(std::system((program + " preview --scene " + scene + " --seed 3 --out " + pic + " >/dev/null 2>&1").c_str()), 0) << scene;
@@ -109,7 +111,7 @@ TEST(TowerPreview, CommandWritesTheSceneAndRejectsBadInput) {
   }
   EXPECT_NE(std::system((program + " preview --scene nowhere --out " + out + " >/dev/null 2>&1").c_str()), 0);
   EXPECT_NE(std::system((program + " preview --scene tower-fixed >/dev/null 2>&1").c_str()), 0);
-  EXPECT_NE(std::system((program + " preview --scene sandbox --out " + out + " >/dev/null 2>&1").c_str()), 0);
+  EXPECT_NE(std::system((program + " preview --scene Title --out " + out + " >/dev/null 2>&1").c_str()), 0);  // no stage
 }
 
 }  // namespace

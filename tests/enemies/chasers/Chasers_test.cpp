@@ -3,8 +3,7 @@
 // doctors and the squawker's delayed removal; none of them acts during a time stop.
 #include <gtest/gtest.h>
 
-#include "common/PieceSupport.h"
-#include "common/StageFixture.h"
+#include "common/FamilyStageTest.h"
 #include "enemies/EnemyAttack.h"
 #include "enemies/EnemyDestroy.h"
 #include "enemies/EnemyFlipAnime.h"
@@ -29,18 +28,11 @@
 namespace bh::test {
 namespace {
 
-class ChasersTest : public EnemyStageTest {
+class ChasersTest : public FamilyStageTest {
  protected:
-  void SetUp() override {
-    EnemyStageTest::SetUp();
-    AddFloor(world(), pieces);
-    player->SetLayer(8);
-    playerCollider->SetSize({0.4f, 0.6f});
-  }
   GameObject& Enemy(const std::string& kind, Vec3 at, GameObject* parent = nullptr) {
     return Spawn("enemies/chasers/" + kind, at, {0, 0, 0}, parent);
   }
-  void PlayerAt(float x, float y = 0.3f) { player->transform().SetPosition(Vec3(x, y, 0)); }
   GameObject& Wall(const std::string& name, Vec2 centre, Vec2 size, int layer = 7) {
     GameObject& w = Piece(name, Vec3(centre, 0));
     w.SetLayer(layer);

@@ -3,8 +3,7 @@
 // laser, the wolf's leap and the shieldman's guard.
 #include <gtest/gtest.h>
 
-#include "common/PieceSupport.h"
-#include "common/StageFixture.h"
+#include "common/FamilyStageTest.h"
 #include "enemies/EnemyAttack.h"
 #include "enemies/EnemyDestroy.h"
 #include "enemies/EnemyMove.h"
@@ -26,14 +25,8 @@
 namespace bh::test {
 namespace {
 
-class MeleeTest : public EnemyStageTest {
+class MeleeTest : public FamilyStageTest {
  protected:
-  void SetUp() override {
-    EnemyStageTest::SetUp();
-    AddFloor(world(), pieces);
-    player->SetLayer(8);
-    playerCollider->SetSize({0.4f, 0.6f});
-  }
   GameObject& Enemy(const std::string& kind, Vec3 at = {0, 0.3f, 0}) {
     GameObject& g = Spawn("enemies/melee/" + kind, at);
     // Only the attack under test: the wolf's leap and the chasers' sight stay out of it.
@@ -43,7 +36,6 @@ class MeleeTest : public EnemyStageTest {
   }
   static WindUpStrike& Strike(GameObject& g) { return *g.GetChild(0)->GetComponent<WindUpStrike>(); }
   static BoxCollider2D& HitShape(GameObject& g) { return *g.GetChild(1)->GetComponent<BoxCollider2D>(); }
-  void PlayerAt(float x, float y = 0.3f) { player->transform().SetPosition(Vec3(x, y, 0)); }
   /// Seconds from now until the hit shape is first on, and until it is off again.
   struct Window {
     float on = -1, off = -1;

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "common/SandboxFixture.h"
+#include "enemies/EnemyDestroy.h"
+#include "enemies/EnemyStatus.h"
+#include "enemies/melee/AttackShield.h"
 #include "enemies/melee/WolfBite.h"
 #include "platform/core/World.h"
 #include "platform/render/SpriteRenderer.h"
@@ -13,6 +16,13 @@ namespace {
 
 class StruckAndBittenTest : public SandboxTest {
  protected:
+  void LoadClearedSandbox() {
+    MakeWorld(GameContent());
+    world().LoadSceneNow("sandbox-enemies");
+    for (const char* path : {"GameManager/Enemies/Walker", "GameManager/Enemies/Tough", "GameManager/Enemies/Upper"})
+      world().Destroy(world().Find(path));
+    Step(30, DT);
+  }
   GameObject& Add(const std::string& kind, Vec3 at) {
     GameObject* group = world().Find("GameManager/Enemies");
     GameObject* g = world().Instantiate(world().LoadTemplate("enemies/melee/" + kind), at, {0, 0, 0}, group);
@@ -23,11 +33,7 @@ class StruckAndBittenTest : public SandboxTest {
 };
 
 TEST_F(StruckAndBittenTest, AStrikeAndABiteEachCostABarrier) {
-  MakeWorld(GameContent());
-  world().LoadSceneNow("sandbox-enemies");
-  for (const char* path : {"GameManager/Enemies/Walker", "GameManager/Enemies/Tough", "GameManager/Enemies/Upper"})
-    world().Destroy(world().Find(path));
-  Step(30, DT);
+  LoadClearedSandbox();
   ASSERT_EQ(pc().health, 2);
 
   Ref<GameObject> slasher(&Add("slasher", {-0.9f, 0.3f, 0}));
@@ -54,6 +60,30 @@ TEST_F(StruckAndBittenTest, AStrikeAndABiteEachCostABarrier) {
   EXPECT_TRUE(leapt);
   EXPECT_EQ(pc().health, 0) << "bitten: the last barrier";
   EXPECT_FALSE(pc().isDeath) << "a hit with no barrier left would be the next one";
+}
+
+// The character's "Attack" box is what a guarding enemy feels: flown into while it guards, the
+// shieldman raises its shield once the flight is over (and still takes the hit).
+TEST_F(StruckAndBittenTest, TheGuardingShieldmanRaisesItsShieldWhenTheRocketHitsIt) {
+  LoadClearedSandbox();
+  GameObject& guard = Add("shieldguard", {0.0f, 0.3f, 0});
+  guard.GetComponent<SpriteRenderer>()->flipX = true;  // facing the player
+  auto& status = *guard.GetComponent<EnemyStatus>();
+  status.nowhp = 30.0f;  // one hit does not kill it: the rocket bounces off
+  Step(5, DT);
+  ASSERT_TRUE(guard.GetComponent<EnemyDestroy>()->stopDestroy) << "guarding: it sees the player ahead";
+  Pull(-240, 0);  // launch to the right, at the shieldman
+  Release(-240, 0);
+  bool blocked = false;
+  for (int f = 0; f < 120 && !blocked; ++f) {
+    Step(1, DT);
+    blocked = guard.GetComponent<EnemyDestroy>()->blockDestroy;
+  }
+  ASSERT_TRUE(blocked) << "the rocket's blow reached the guard";
+  rocket().RocketCancel();
+  Step(3, DT);
+  EXPECT_TRUE(guard.GetComponent<AttackShield>()->startShield);
+  EXPECT_LT(status.nowhp, 30.0f) << "the guard changes posture, not the hit points";
 }
 
 }  // namespace
