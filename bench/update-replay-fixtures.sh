@@ -14,6 +14,7 @@ SCENES=(
   "sandbox 300 7"
   "sandbox-goal 400 7"
   "sandbox-enemies 400 7"
+  "sandbox-families 400 7"
   "sandbox-boss 300 7"
   "tower-fixed 660 42"
 )

@@ -7,6 +7,7 @@
 #include "enemies/EnemyStatus.h"
 #include "enemies/GravityChanger.h"
 #include "enemies/TrackingPlayer.h"
+#include "enemies/shooters/ShooterComponents.h"
 #include "platform/core/Reflection.h"
 
 namespace bh {
@@ -20,6 +21,7 @@ void RegisterEnemiesComponents() {
   r.Add<EnemyFlipAnime>("EnemyFlipAnime");
   r.Add<TrackingPlayer>("TrackingPlayer");
   r.Add<GravityChanger>("GravityChanger");
+  RegisterShooterComponents();
 }
 
 }  // namespace bh

@@ -2,6 +2,7 @@
 // every store opens sound, the player record is whole and keeps its id, and the combo file
 // is one complete version of the table.
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
@@ -28,7 +29,8 @@ namespace {
 constexpr int KILLS = 12;
 constexpr int STAGES = 5;  // the child cycles its combo records over these stage numbers
 
-[[noreturn]] void PlayAndSave(const fs::path& data) {
+// `ready` gets one byte once the child is in its save loop.
+[[noreturn]] void PlayAndSave(const fs::path& data, int ready) {
   Log::SetEchoLevel(LogLevel::Exception);
   WorldOptions o;
   o.contentRoot = GameContent();
@@ -40,6 +42,8 @@ constexpr int STAGES = 5;  // the child cycles its combo records over these stag
   combos.DataLoad();
   int next = 0;
   for (const auto& r : combos.m_maxComboDataList) next = std::max(next, r.maxCombo + 1);
+  const char byte = 1;
+  (void)!::write(ready, &byte, 1);
   for (int i = next;; ++i) {
     combos.MaxComboDataInput("kill", i % STAGES, i);
     if (DatabaseManager* m = DatabaseManager::Instance; m && m->playerData) {
@@ -91,11 +95,24 @@ TEST(KillDuringSave, EveryStoreIsWholeAfterAKillAtAnyMoment) {
   std::string playerId;
   int lastGem = -1, lastCombo = -1;
   for (int k = 0; k < KILLS; ++k) {
+    int pipeFds[2];
+    ASSERT_EQ(::pipe(pipeFds), 0);
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
-    if (child == 0) PlayAndSave(data);
+    if (child == 0) {
+      ::close(pipeFds[0]);
+      PlayAndSave(data, pipeFds[1]);
+    }
+    ::close(pipeFds[1]);
+    // Even kills count from the start (start-up included, however slow the machine); odd
+    // ones from the save loop, so that saves are hit whatever the machine's load.
+    if (k % 2 == 1) {
+      pollfd p{pipeFds[0], POLLIN, 0};
+      ASSERT_EQ(::poll(&p, 1, 60000), 1) << "kill " << k << ": the child never reached its save loop";
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(delayMs(rng)));
     ::kill(child, SIGKILL);
+    ::close(pipeFds[0]);
     int status = 0;
     ::waitpid(child, &status, 0);
     ASSERT_TRUE(WIFSIGNALED(status)) << "kill " << k << ": the child stopped by itself";

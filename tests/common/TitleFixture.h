@@ -20,9 +20,11 @@ class TitleTest : public DeliveryTest {
     OverrideDeviceRegion(std::nullopt);
   }
   /// Publishes the configuration on the production host and loads "Title"; waits until the
-  /// cache manager and the first text table are in. A second call is a restart of the app.
+  /// cache manager and the first text table are in (only the table with `tableOnly`: the
+  /// services answer over real sockets, after as many frames as the machine's load makes).
+  /// A second call is a restart of the app.
   World& StartTitle(std::vector<int> warning = {0, 0, 0}, std::vector<int> review = {0, 0, 0}, bool maintenance = false,
-                    const std::string& region = "US") {
+                    const std::string& region = "US", bool tableOnly = false) {
     PublishConfig(PROD, std::move(warning), std::move(review), maintenance);
     PublishStage(PROD, "stage/stage3", {"3-1"});  // so that the host has a cache table
     OverrideDeviceRegion(region);
@@ -35,7 +37,8 @@ class TitleTest : public DeliveryTest {
     EXPECT_TRUE(StepUntil([&] {
       const bool table = LocalizationManager::instance && LocalizationManager::instance->hasTable();
       if (table && tableTime < 0) tableTime = w.time().time;
-      return table && CacheManager::Instance && DatabaseManager::Instance && DatabaseManager::Instance->hasAnswer();
+      return table && (tableOnly || (CacheManager::Instance && DatabaseManager::Instance &&
+                                     DatabaseManager::Instance->hasAnswer()));
     }));
     return w;
   }

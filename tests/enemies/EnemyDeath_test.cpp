@@ -1,11 +1,14 @@
-// Every enemy template dies for good: killed, it plays its death clip, is removed, and
-// creates nothing (no shot, no bomb) meanwhile. The content validator refuses an enemy
+// Every enemy template carries what the registry drives and dies for good: killed, it plays
+// its death clip, is removed, and creates nothing (no shot, no bomb) meanwhile. The content validator refuses an enemy
 // whose controller has no way to raise `isDeath`.
 #include <gtest/gtest.h>
 
 #include <fstream>
 
 #include "app/ContentValidator.h"
+#include "enemies/EnemyAttack.h"
+#include "enemies/EnemyDestroy.h"
+#include "enemies/EnemyMove.h"
 #include "enemies/EnemyStatus.h"
 #include "common/PieceSupport.h"
 #include "common/StageFixture.h"
@@ -36,6 +39,8 @@ TEST_F(EnemyDeathTest, KilledEnemyOfEveryTemplateIsRemovedAndCreatesNothing) {
   for (const std::string& name : names) {
     SCOPED_TRACE(name);
     Ref<GameObject> enemy(&Spawn(name, {0, 0, 0}));
+    EXPECT_TRUE(enemy->GetComponent<EnemyMove>() && enemy->GetComponent<EnemyAttack>() && enemy->GetComponent<EnemyDestroy>())
+        << "the registry needs EnemyMove, EnemyAttack and EnemyDestroy on every enemy";
     Step(30);  // alive for a while: the death must also come out of a running cycle
     ASSERT_TRUE(enemy);
     const int objects = ObjectCount(world());

@@ -10,6 +10,7 @@
 #include "enemies/EnemyStatus.h"
 #include "enemies/acts/EnemyBom.h"
 #include "enemies/acts/EnemyShoot.h"
+#include "enemies/shooters/ShooterBullet.h"
 
 namespace bh::test {
 namespace {
@@ -65,7 +66,8 @@ TEST_F(TimeStopHoldTest, EveryPieceAtBothDepthsStandsStillWhileThePlayerAims) {
         continue;
       }
       // Projectiles fly in the air: on the floor they would remove themselves at once.
-      if (piece->GetComponent<EnemyShoot>() || piece->GetComponent<EnemyBom>()) piece->transform().SetPosition(Vec3(0, 3, 0));
+      if (piece->GetComponent<EnemyShoot>() || piece->GetComponent<EnemyBom>() || piece->GetComponent<ShooterBullet>())
+        piece->transform().SetPosition(Vec3(0, 3, 0));
       Step(40);  // running: walking, patrolling, counting, firing
       Aim(true);
       Step(3);   // the first frames of the stop switch looks and shapes

@@ -67,7 +67,7 @@ TEST_F(TitleTest, TheVersionLabelIsYellowOnlyForTheVersionUnderReview) {
 
 // The cover hides the title until the text table is in, then goes 2 s later.
 TEST_F(TitleTest, TheLoadingCoverGoesTwoSecondsAfterTheTextTable) {
-  StartTitle();
+  StartTitle({0, 0, 0}, {0, 0, 0}, false, "US", /*tableOnly=*/true);
   const double loaded = tableTime;
   ASSERT_NE(Object("Canvas/TitleLoadingCover"), nullptr);
   while (Object("Canvas/TitleLoadingCover") && world().time().time < loaded + 5) Step();

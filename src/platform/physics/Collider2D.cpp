@@ -1,6 +1,7 @@
 #include "platform/physics/Collider2D.h"
 
 #include <cmath>
+#include <typeinfo>
 
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -64,9 +65,12 @@ bool Collider2D::OverlapPoint(const Vec2& p) const {
 }
 
 Rigidbody2D* Collider2D::attachedRigidbody() const {
+  // Walked for every moved collider each step: an exact type check, not a cast (the body
+  // type is final).
   for (const GameObject* g = &gameObject(); g; g = g->parent())
     for (const auto& c : g->components())
-      if (auto* rb = dynamic_cast<Rigidbody2D*>(c.get()); rb && rb->isActiveAndEnabled()) return rb;
+      if (typeid(*c) == typeid(Rigidbody2D))
+        if (auto* rb = static_cast<Rigidbody2D*>(c.get()); rb->isActiveAndEnabled()) return rb;
   return nullptr;
 }
 

@@ -643,8 +643,8 @@ void PhysicsWorld2D::Deliver(const Event& e, bool sideA) {
   }
   // The collider's own object, then the object of the body it belongs to.
   GameObject* targets[2] = {&self->gameObject(), nullptr};
-  if (Rigidbody2D* rb = self->attached_ ? self->attached_ : self->attachedRigidbody();
-      rb && &rb->gameObject() != targets[0])
+  // The body the fixture is attached to, as the last sync found it (no walk per event).
+  if (Rigidbody2D* rb = self->attached_; rb && &rb->gameObject() != targets[0])
     targets[1] = &rb->gameObject();
   Ref<Collider2D> selfRef(self), otherRef(other);
   for (GameObject* g : targets) {

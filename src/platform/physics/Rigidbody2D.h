@@ -25,7 +25,7 @@ enum RigidbodyConstraints2D : int {
   FreezeAll = 7,
 };
 
-class Rigidbody2D : public Component {
+class Rigidbody2D final : public Component {
  public:
   [[nodiscard]] Vec2 velocity() const;
   void SetVelocity(const Vec2& v);

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace bh {
+
+/// Registers the shooters and their projectiles.
+void RegisterShooterComponents();
+
+}  // namespace bh
