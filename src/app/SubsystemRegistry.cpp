@@ -27,6 +27,9 @@
 #include "platform/services/CurlPackageService.h"
 #include "platform/services/JsonLinesAnalytics.h"
 #include "platform/services/JsonLinesCrashReporter.h"
+#include "platform/services/LocalPurchaseService.h"
+#include "platform/services/LocalStoreReview.h"
+#include "platform/services/LocalVideoAds.h"
 #include "platform/services/SqliteJsonDatabase.h"
 #include "platform/services/SqliteSignInService.h"
 #include "procedural/ProceduralComponents.h"
@@ -60,6 +63,9 @@ void RegisterGameComponents() {
   RegisterContentPass("stories", [](const std::filesystem::path& root) { return CheckStoryContent(root); });
   RegisterContentComponents();
   RegisterContentCheck("packages", CheckPackageSource);
+  RegisterContentCheck("store", [](World&, const auto& file, const auto& doc) {
+    (void)LocalPurchaseService::ParseCatalogue(doc, file.string());
+  });
   // The content windows' texts come from the text table once it is loaded.
   ContentTexts::lookup = [](const std::string& key) {
     const std::string text = LocalizationManager::instance ? LocalizationManager::instance->GetLocalizedValue(key) : "";
@@ -90,6 +96,19 @@ void InstallGameServices(World& world) {
   world.services().Set<IPackageService>(
       std::make_shared<CurlPackageService>(dir.empty() ? std::filesystem::path() : dir / "bundle_cache"));
   world.services().Set<IApplication>(std::make_shared<EmbeddedApplication>());
+  // Ads, the store and the review prompt: local screens; services.json or BRINDLEHOP_FAULT_*
+  // make them fail, cancel or never answer.
+  LocalVideoAds::Options ads;
+  ads.fault = ServiceFaultSetting(dir, "ads");
+  world.services().Set<IVideoAds>(std::make_shared<LocalVideoAds>(world, ads));
+  LocalPurchaseService::Options store;
+  store.fault = ServiceFaultSetting(dir, "purchases");
+  world.services().Set<IPurchaseService>(std::make_shared<LocalPurchaseService>(
+      world, world.options().contentRoot / LocalPurchaseService::CATALOGUE,
+      dir.empty() ? std::filesystem::path() : dir / "purchases.sqlite", store));
+  LocalStoreReview::Options review;
+  review.fault = ServiceFaultSetting(dir, "review");
+  world.services().Set<IStoreReview>(std::make_shared<LocalStoreReview>(world, review));
   ApplyStorageSettings(world);
   auto records = std::make_shared<DatabaseStageRecords>(world);
   world.services().Set<StageRecordService>(records);

@@ -16,6 +16,8 @@ struct Utility {
   enum class BuildType { PRODUCT = 0, DEVELOP = 1 };
 
   static constexpr int BONUS_STAGE_CHAPTER_NUM = 101;
+  /// The player's three item kinds (counts in the player record; helpers in economy/ItemUtility.h).
+  enum class ItemType { RECOVERY_LIFE = 0, FULL_HEALTH = 1, STAR = 2, ITEM_TYPE_NUM = 3 };
   /// The application's page in the platform store (scheme "market", path "details", key "id").
   static constexpr const char* STORE_URL = "market://details?id=com.Orvane.Brindlehop";
   static const std::string IOS_DIR_NAME;      ///< "stage_ios" (defined, not used)

@@ -77,6 +77,11 @@ inline constexpr std::string_view BUY_CANCEL_MESSAGE = "BUY_CANCEL_MESSAGE";
 inline constexpr std::string_view GET_REWARD_MESSAGE = "GET_REWARD_MESSAGE";
 inline constexpr std::string_view ERROR_REWARD_MESSAGE = "ERROR_REWARD_MESSAGE";
 inline constexpr std::string_view REMAIN_TIME = "REMAIN_TIME";
+inline constexpr std::string_view AD_PLAYER_TITLE = "AD_PLAYER_TITLE";
+inline constexpr std::string_view AD_BANNER_TEXT = "AD_BANNER_TEXT";
+inline constexpr std::string_view STORE_CONFIRM_TITLE = "STORE_CONFIRM_TITLE";
+inline constexpr std::string_view STORE_CONFIRM_BUY = "STORE_CONFIRM_BUY";
+inline constexpr std::string_view STORE_CONFIRM_CANCEL = "STORE_CONFIRM_CANCEL";
 // Items: names and descriptions by item type, and the item window's state messages.
 inline constexpr std::string_view FULL_LIFE_ITEM = "FULL_LIFE_ITEM";
 inline constexpr std::string_view USE_FULL_LIFE_MESSAGE = "USE_FULL_LIFE_MESSAGE";
@@ -85,12 +90,16 @@ inline constexpr std::string_view FULL_HEALTH_ITEM_EXPLAIN = "FULL_HEALTH_ITEM_E
 inline constexpr std::string_view STAR_ITEM = "STAR_ITEM";
 inline constexpr std::string_view STAR_ITEM_EXPLAIN = "STAR_ITEM_EXPLAIN";
 inline constexpr std::string_view ITEM_USE_USING = "ITEM_USE_USING";
+inline constexpr std::string_view ITEM_USED_MESSAGE = "ITEM_USED_MESSAGE";
 inline constexpr std::string_view ITEM_USE_MESSSAGE1 = "ITEM_USE_MESSSAGE1";
 inline constexpr std::string_view ITEM_USE_MESSSAGE2 = "ITEM_USE_MESSSAGE2";
 inline constexpr std::string_view ITEM_USE_MESSSAGE3 = "ITEM_USE_MESSSAGE3";
 // Store review.
 inline constexpr std::string_view STORE_REVIEW_CONTENT_1 = "STORE_REVIEW_CONTENT_1";
 inline constexpr std::string_view STORE_REVIEW_CONTENT_2 = "STORE_REVIEW_CONTENT_2";
+inline constexpr std::string_view REVIEW_WINDOW_TITLE = "REVIEW_WINDOW_TITLE";
+inline constexpr std::string_view REVIEW_WINDOW_SEND = "REVIEW_WINDOW_SEND";
+inline constexpr std::string_view REVIEW_WINDOW_LATER = "REVIEW_WINDOW_LATER";
 
 /// Every key above, the numbered families spelled out, in this order.
 [[nodiscard]] std::vector<std::string> CodeTextKeys();

@@ -22,9 +22,10 @@ void Clear(Component* ads, const char* a, const char* b) {
 
 Sequence LoadAndShow(Ref<Component> ads) {
   link::Call(ads.get(), "LoadNonRewardedAd");
-  for (;;) {
+  // A load that is never answered ends this routine with the outcome's wait.
+  for (float waited = 0.0f;; waited += POLL_SECONDS) {
     Component* a = ads.get();
-    if (!a) co_return;
+    if (!a || waited > OUTCOME_WAIT_LIMIT) co_return;
     if (Flag(a, "Rewardset") || Flag(a, "Rewardmiss")) {
       Clear(a, "Rewardset", "Rewardmiss");
       // A failed load is shown all the same; its outcome then arrives as a suspension.

@@ -27,11 +27,18 @@ void DatabaseStageRecords::SaveUseStarItem() {
 }
 
 void DatabaseStageRecords::ClearUseFullHealthItem() {
-  if (DatabaseManager* m = DatabaseManager::Instance; m && m->playerData) m->playerData->useFullHealthItem = false;
+  // Saved: a flag cleared in memory only would ready the used item again at the next start.
+  if (DatabaseManager* m = DatabaseManager::Instance; m && m->playerData) {
+    m->playerData->useFullHealthItem = false;
+    m->playerData->SaveUseFullHealthItem();
+  }
 }
 
 void DatabaseStageRecords::ClearUseStarItem() {
-  if (DatabaseManager* m = DatabaseManager::Instance; m && m->playerData) m->playerData->useStarItem = false;
+  if (DatabaseManager* m = DatabaseManager::Instance; m && m->playerData) {
+    m->playerData->useStarItem = false;
+    m->playerData->SaveUseStarItem();
+  }
 }
 
 bool DatabaseStageRecords::AddRecoveryLifeItem() {

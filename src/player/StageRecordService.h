@@ -42,7 +42,7 @@ class StageRecordService {
   [[nodiscard]] virtual std::optional<PlayerRecord> playerRecord() const = 0;
   virtual void SaveUseFullHealthItem() = 0;
   virtual void SaveUseStarItem() = 0;
-  /// The readied item was used in this run: the record in memory no longer holds it ready.
+  /// The readied item was used in this run: the record no longer holds it ready (saved).
   virtual void ClearUseFullHealthItem() = 0;
   virtual void ClearUseStarItem() = 0;
   /// One more life-recovery item in the player's store, saved; false when no record takes it.

@@ -18,6 +18,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/services/LocalVideoAds.h"
 #include "platform/services/SqliteJsonDatabase.h"
 #include "platform/services/TextLocalization.h"
 #include "platform/ui/RectTransform.h"
@@ -47,6 +48,7 @@ class StageWindowsTest : public WorldTest {
     Step(2);
     pc = world().Find("GameManager")->GetComponent<PlayerCondition>();
   }
+  LocalVideoAds& Ads() { return static_cast<LocalVideoAds&>(*world().services().Get<IVideoAds>()); }
   /// By path under the HUD, inactive objects included (a closed window's buttons).
   GameObject* Hud(const std::string& path) {
     GameObject* g = world().Find("GameManager/HUD");
@@ -145,6 +147,32 @@ TEST_F(StageWindowsTest, ResultCountsBonusLivesByWholeTenThousands) {
   }
 }
 
+TEST_F(StageWindowsTest, AVideoWatchedAfterAClearDoublesTheDiamondsOnceAndASkippedOneDoesNot) {
+  for (bool watched : {true, false}) {
+    SCOPED_TRACE(watched);
+    Play();
+    Step(30);  // the ad service's initialization answers
+    const int gemBefore = record().gem;
+    pc->gem = 30;
+    HudComponent<ResultWindow>("ResultWindow")->OpenReWindow();
+    Click("ResultWindow/Panel/Box/DoubleButton");
+    Step(60);
+    ASSERT_TRUE(Ads().player());
+    if (watched) Step(6 * 60);
+    else Ads().PressClose();
+    Step(60);
+    EXPECT_EQ(pc->gem, watched ? 60 : 30);
+    Click("ResultWindow/Panel/Box/DoubleButton");  // after a reward the offer is gone
+    Step(60);
+    EXPECT_EQ(Ads().player() != nullptr, !watched) << "a skipped video may be offered again";
+    if (Ads().player()) Ads().PressClose();
+    Step(60);
+    HudComponent<ResultWindow>("ResultWindow")->CloseReWindow();
+    Step(2);
+    EXPECT_EQ(record().gem, gemBefore + (watched ? 60 : 30));
+  }
+}
+
 TEST_F(StageWindowsTest, DeathShowsMissAfterTheDelayAndRetrySpendsOneLifeAndReloads) {
   struct Case {
     int chapter;
@@ -188,24 +216,29 @@ TEST_F(StageWindowsTest, RetryWithoutLivesOpensTheLivesWindowAndClosingItReturns
   EXPECT_EQ(sceneName(), "sandbox-goal");
   EXPECT_EQ(record().life, 0);
 
-  // No ad service in this program: the offer says so and gives no life.
+  // The local ad player's video, watched to the end, gives one life; a second tap nothing more.
+  Step(30);  // the ad service's initialization answers
   Click("LivesWindow/Panel/Box/WatchButton");
-  Step(2);
+  Click("LivesWindow/Panel/Box/WatchButton");
+  Step(60);
+  ASSERT_TRUE(Ads().player());
+  Step(6 * 60);
+  EXPECT_EQ(Ads().player(), nullptr);
   EXPECT_FALSE(Shown("LivesWindow"));
   EXPECT_TRUE(Shown("LivesWindow/LivesResult"));
-  EXPECT_EQ(HudComponent<Text>("LivesWindow/LivesResult/Panel/Box/Descrip")->text, L("VIDEO_NOT_AVAILABLE_MESSAGE"));
-  EXPECT_EQ(record().life, 0);
-  // Closing the outcome, or the lives window itself, returns to the miss window.
+  EXPECT_EQ(HudComponent<Text>("LivesWindow/LivesResult/Panel/Box/Descrip")->text, L("LIFE_RECOVERY_MESSAGE"));
+  EXPECT_EQ(record().life, 1);
+  // Closing the outcome returns to the miss window; so does closing the lives window.
   Click("LivesWindow/LivesResult/Panel/Box/OkButton");
   EXPECT_FALSE(Shown("LivesWindow/LivesResult"));
-  EXPECT_FALSE(miss->isAct);
   EXPECT_FALSE(miss->GetComponent<Animator>()->GetBool("LiveClose"));
   EXPECT_TRUE(Shown("MissWindow"));
-  Click("MissWindow/Panel/Box/RetryButton");
-  EXPECT_TRUE(miss->isAct);
+  HudComponent<MissWindow>("MissWindow")->OpenLive();
+  miss->isAct = true;
   Click("LivesWindow/Panel/Box/CloseButton");
   EXPECT_FALSE(Shown("LivesWindow"));
   EXPECT_FALSE(miss->isAct);
+  EXPECT_TRUE(Shown("MissWindow"));
 }
 
 TEST_F(StageWindowsTest, GiveUpCostsNoLifeAndMarksTheWayBackFromABonusStage) {
