@@ -1,7 +1,7 @@
-// The spec'd placement beside the wall counts the box's width, height and twice its offset
-// from the hit point; with our boxes (centred on the enemy) that leaves it a body's width off
-// the wall, so the turned box is laid against the wall instead: its height (now across) and
-// its offset (turned with it) decide where the centre goes.
+// A placement beside the wall by the box's width, height and twice its offset from the hit
+// point leaves our boxes (centred on the enemy) a body's width off the wall, so the turned box
+// is laid against the wall instead: its height (now across) and its offset (turned with it)
+// decide where the centre goes.
 #include "enemies/chasers/EnemyWallClim.h"
 
 #include "enemies/EnemyFlipAnime.h"

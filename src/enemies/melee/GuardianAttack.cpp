@@ -12,7 +12,7 @@ namespace bh {
 
 void GuardianAttack::Start() {
   WindUpStrike::Start();
-  GameObject* r = root();
+  GameObject* r = EnemyRoot();
   if (!r) return;
   if (!selfCollider) selfCollider.Reset(r->GetComponent<BoxCollider2D>());
   if (!flagCollider) flagCollider.Reset(GetComponent<BoxCollider2D>());
@@ -36,7 +36,7 @@ void GuardianAttack::SetLaser(bool on) {
 
 void GuardianAttack::BeginAttack(Collider2D& /*player*/) {
   SetBody(true);
-  SetFlag("StartAttack", true);
+  SetAnimBool("StartAttack", true);
   attackStart = true;
 }
 
@@ -60,7 +60,7 @@ void GuardianAttack::SetViewVec_Y(float y) {
 }
 
 void GuardianAttack::Update() {
-  if (!root()) return;
+  if (!EnemyRoot()) return;
   if (Dying()) {
     SetLaser(false);
     return;
@@ -73,7 +73,7 @@ void GuardianAttack::Update() {
   SetBody(false);
   SetLaser(false);
   attackStart = false;
-  SetFlag("StartAttack", false);
+  SetAnimBool("StartAttack", false);
 }
 
 void GuardianAttack::Reflect(TypeBuilder<GuardianAttack>& b) {

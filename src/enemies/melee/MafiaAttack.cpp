@@ -22,7 +22,7 @@ void MafiaAttack::BeginAttack(Collider2D& contact) {
   player.Reset(&contact);
   attackFlow = true;
   waitAttack = true;
-  SetFlag("WaitAttack", true);
+  SetAnimBool("WaitAttack", true);
   attackDirection = DirectionTo(ClosestPoint(contact));
   Face(attackDirection);
   Hold(true);
@@ -33,7 +33,7 @@ void MafiaAttack::BeginAttack(Collider2D& contact) {
 
 void MafiaAttack::EndWait() {
   waitAttack = false;
-  SetFlag("WaitAttack", false);
+  SetAnimBool("WaitAttack", false);
 }
 
 void MafiaAttack::Strike() {
@@ -48,7 +48,7 @@ void MafiaAttack::Strike() {
   SetShapeOn(true);
   punchStart = true;
   punchTime = 0.0f;
-  SetFlag("StartPunch", true);
+  SetAnimBool("StartPunch", true);
 }
 
 void MafiaAttack::Tick(float dt) {
@@ -58,7 +58,7 @@ void MafiaAttack::Tick(float dt) {
 void MafiaAttack::EndPunch() {
   punchStart = false;
   punchTime = 0.0f;
-  SetFlag("StartPunch", false);
+  SetAnimBool("StartPunch", false);
   SetShapeOn(false);
   if (BoxCollider2D* c = attackCollider.get(); c && c->offset() != OUT_OF_REACH) c->SetOffset(OUT_OF_REACH);
 }

@@ -7,7 +7,7 @@ namespace bh {
 
 void ShieldmanAttack::Start() {
   WindUpStrike::Start();
-  if (!attackShield && root()) attackShield.Reset(root()->GetComponent<AttackShield>());
+  if (!attackShield && EnemyRoot()) attackShield.Reset(EnemyRoot()->GetComponent<AttackShield>());
 }
 
 bool ShieldmanAttack::ShieldUp() const { return attackShield && attackShield->GetStartShield(); }

@@ -21,32 +21,14 @@
 
 namespace bh {
 
-GameObject* WindUpStrike::root() const { return gameObject().parent(); }
-
 void WindUpStrike::Start() {
-  GameObject* r = root();
-  if (!r) {
-    Log::Error(std::string(TypeName()) + " on \"" + gameObject().Path() + "\": no enemy root above the detection area");
-    return;
-  }
+  EnemyAttackKind::Start();
+  GameObject* r = EnemyRoot();
+  if (!r) return;
   if (!attackCollider)
     if (GameObject* shape = r->GetChild(1)) attackCollider.Reset(shape->GetComponent<BoxCollider2D>());
   if (!attackCollider) Log::Error(std::string(TypeName()) + " on \"" + r->Path() + "\": no hit shape (child 1)");
-  enemyMove.Reset(r->GetComponent<EnemyMove>());
-  enemyAttack.Reset(r->GetComponent<EnemyAttack>());
-  enemyDestroy.Reset(r->GetComponent<EnemyDestroy>());
-  spriteRenderer.Reset(r->GetComponent<SpriteRenderer>());
-  animator.Reset(r->GetComponent<Animator>());
-  pc_.Reset(PlayerCondition::OfPiece(*r));
   SetShapeOn(false);
-}
-
-bool WindUpStrike::Dying() const { return enemyDestroy && enemyDestroy->startDestroy; }
-bool WindUpStrike::AttackStopped() const { return enemyAttack && enemyAttack->attackStop; }
-bool WindUpStrike::TimeStop() const { return pc_ && pc_->IsTimeStop(); }
-
-void WindUpStrike::SetFlag(const char* name, bool v) {
-  if (Animator* a = animator.get(); a && a->HasParameter(name)) a->SetBool(name, v);
 }
 
 void WindUpStrike::Face(int direction) {
@@ -97,7 +79,7 @@ void WindUpStrike::OnTriggerExit2D(Collider2D& other) {
 }
 
 void WindUpStrike::OnPlayer(Collider2D& other, bool entering) {
-  if (!other.gameObject().CompareTag("Player") || !root()) return;
+  if (!other.gameObject().CompareTag("Player") || !EnemyRoot()) return;
   if (Dying() || !MayStart(entering)) return;
   if (AttackStopped()) return;
   BeginAttack(other);
@@ -105,7 +87,7 @@ void WindUpStrike::OnPlayer(Collider2D& other, bool entering) {
 
 void WindUpStrike::BeginAttack(Collider2D& player) {
   Hold(true);
-  SetFlag(AttackFlag(), true);
+  SetAnimBool(AttackFlag(), true);
   attackDirection = DirectionTo(ClosestPoint(player));
   ShapeToSide(attackDirection);
   attackStart = true;
@@ -123,13 +105,13 @@ void WindUpStrike::EndAttack() {
   attackTime = 0.0f;
   Hold(false);
   SetShapeOn(false);
-  SetFlag(AttackFlag(), false);
+  SetAnimBool(AttackFlag(), false);
 }
 
 void WindUpStrike::Idle() {
   if (attackStart) {
     Hold(false);
-    SetFlag(AttackFlag(), false);
+    SetAnimBool(AttackFlag(), false);
   }
   attackStart = false;
   attackTime = 0.0f;
@@ -137,7 +119,7 @@ void WindUpStrike::Idle() {
 }
 
 void WindUpStrike::Update() {
-  if (!root()) return;
+  if (!EnemyRoot()) return;
   if (Dying()) {
     SetShapeOn(false);  // a dying enemy hurts no one with its strike
     return;

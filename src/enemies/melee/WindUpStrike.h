@@ -4,29 +4,17 @@
 // stands, faces the player and raises its flag; after the wind-up the hit shape (the root's
 // child 1) switches on, at the attack's length everything is put back. The members differ
 // in the hooks below.
-#include "platform/core/Component.h"
+#include "enemies/shooters/EnemyAttackKind.h"
 #include "platform/core/Math.h"
 #include "platform/core/Reflection.h"
 #include "platform/physics/Collider2D.h"
 
 namespace bh {
 
-class Animator;
-class EnemyAttack;
-class EnemyDestroy;
-class EnemyMove;
-class PlayerCondition;
-class SpriteRenderer;
-
-class WindUpStrike : public Component {
+class WindUpStrike : public EnemyAttackKind {
  public:
   float lateAttackTime = 0.25f;  ///< seconds from the start of an attack to the strike
   Ref<BoxCollider2D> attackCollider;
-  Ref<EnemyMove> enemyMove;
-  Ref<EnemyAttack> enemyAttack;
-  Ref<EnemyDestroy> enemyDestroy;
-  Ref<SpriteRenderer> spriteRenderer;
-  Ref<Animator> animator;
   bool attackStart = false;
   float attackTime = 0.0f;  ///< seconds since the attack started (held during a time stop)
   int attackDirection = 1;  ///< +1 when the player is to the right
@@ -68,11 +56,8 @@ class WindUpStrike : public Component {
   virtual void Tick(float /*dt*/) {}
   void OnTriggerExit2D(Collider2D& other) override;
 
-  [[nodiscard]] GameObject* root() const;
-  [[nodiscard]] bool Dying() const;
-  [[nodiscard]] bool AttackStopped() const;
-  [[nodiscard]] bool TimeStop() const;
-  void SetFlag(const char* name, bool v);
+  /// The enemy root above the detection area.
+  [[nodiscard]] GameObject* EnemyRoot() const override { return gameObject().parent(); }
   /// The sprite faces `direction` (mirrored unless +1).
   void Face(int direction);
   void SetShapeOn(bool on);
@@ -86,7 +71,6 @@ class WindUpStrike : public Component {
 
  private:
   void OnPlayer(Collider2D& other, bool entering);
-  Ref<PlayerCondition> pc_;
 };
 
 }  // namespace bh

@@ -13,12 +13,17 @@
 namespace bh {
 
 void EnemyAttackKind::Start() {
-  if (!enemyMove) enemyMove.Reset(GetComponent<EnemyMove>());
-  if (!enemyAttack) enemyAttack.Reset(GetComponent<EnemyAttack>());
-  if (!enemyDestroy) enemyDestroy.Reset(GetComponent<EnemyDestroy>());
-  if (!spriteRenderer) spriteRenderer.Reset(GetComponent<SpriteRenderer>());
-  if (!animator) animator.Reset(GetComponent<Animator>());
-  pc_.Reset(PlayerCondition::OfPiece(gameObject()));
+  GameObject* r = EnemyRoot();
+  if (!r) {
+    Log::Error(Who() + "no enemy above it");
+    return;
+  }
+  if (!enemyMove) enemyMove.Reset(r->GetComponent<EnemyMove>());
+  if (!enemyAttack) enemyAttack.Reset(r->GetComponent<EnemyAttack>());
+  if (!enemyDestroy) enemyDestroy.Reset(r->GetComponent<EnemyDestroy>());
+  if (!spriteRenderer) spriteRenderer.Reset(r->GetComponent<SpriteRenderer>());
+  if (!animator) animator.Reset(r->GetComponent<Animator>());
+  pc_.Reset(PlayerCondition::OfPiece(*r));
   if (!enemyMove || !enemyAttack || !enemyDestroy)
     Log::Error(Who() + "needs EnemyMove, EnemyAttack and EnemyDestroy beside it");
   if (!pc_) Log::Error(Who() + "no PlayerCondition on the stage root; it acts as if the stage never stops");

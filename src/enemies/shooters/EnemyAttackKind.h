@@ -52,6 +52,9 @@ class EnemyAttackKind : public Component {
   [[nodiscard]] Vec2 Pos2() const;
   /// "TypeName on "path": ", the head of this component's log lines.
   [[nodiscard]] std::string Who() const;
+  /// The enemy whose components the kind reads: its own object, unless the kind sits on a
+  /// child of the enemy (an attack area).
+  [[nodiscard]] virtual GameObject* EnemyRoot() const { return &gameObject(); }
 
  private:
   Ref<PlayerCondition> pc_;
