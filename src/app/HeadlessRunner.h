@@ -33,6 +33,8 @@ struct RunOptions {
   bool logAll = false;  ///< --log: echo every log line to stderr, not only errors
   /// Called after each frame (screenshots, replays hook in here).
   std::function<void(World&, long long frame)> afterFrame;
+  /// Checked after each frame: true ends the run there (atEnd still runs).
+  std::function<bool()> stop;
   /// Called once after the last frame.
   std::function<void(World&)> atEnd;
 };
