@@ -120,7 +120,7 @@ int RunHeadless(const RunOptions& o) {
   FrameStats stats;
   const RenderSystem* render = world->GetSubsystem<RenderSystem>();
   for (long long f = 0; f < o.frames; ++f) {
-    std::vector<Touch> touches = script.TouchesFor(f, previous);
+    std::vector<Touch> touches = o.touchSource ? o.touchSource(*world, f) : script.TouchesFor(f, previous);
     const auto& axes = script.AxesFor(f);
     const std::string& typed = script.TextFor(f);
     recorder->Add(f, touches, axes, typed);
