@@ -30,6 +30,8 @@
 #include "platform/sdl/SdlInputMapper.h"
 #include "platform/sdl/SdlRenderBackend.h"
 #include "platform/sdl/SdlWindow.h"
+#include "platform/services/DeviceSettings.h"
+#include "platform/ui/HandedLayout.h"
 #include "platform/services/FileSystem.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Widgets.h"
@@ -212,7 +214,7 @@ int Play(DesktopOptions o) {
   auto seconds = [] {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
   };
-  bool focused = true, hidden = false, quit = false;
+  bool focused = true, hidden = false, quit = false, fullScreen = false;
   Uint64 last = SDL_GetPerformanceCounter();
   while (!quit) {
     SDL_Event e;
@@ -236,6 +238,11 @@ int Play(DesktopOptions o) {
         mapper.HandleEvent(e);
       }
     }
+    if (const DeviceSettings* settings = SettingsOf(*world); settings && settings->On(DeviceSettings::FULL_SCREEN) != fullScreen) {
+      fullScreen = !fullScreen;
+      window->SetFullScreen(fullScreen);
+      UpdateViewport(*window, mapper, world.get());
+    }
     const Uint64 now = SDL_GetPerformanceCounter();
     const double real = static_cast<double>(now - last) / static_cast<double>(SDL_GetPerformanceFrequency());
     last = now;
@@ -250,7 +257,8 @@ int Play(DesktopOptions o) {
     }
     if (auto* app = world->services().Get<IApplication>(); app && app->quitRequested()) break;
     if (mapper.TakeEscape()) PressPauseButton(*world);
-    std::vector<Touch> touches = mapper.TakeFrameTouches();
+    // Fingers on the screen as the game's right-handed layout reads them (and records them).
+    std::vector<Touch> touches = world->GetSubsystem<HandedLayout>()->MapDeviceTouches(mapper.TakeFrameTouches());
     const std::string typed = mapper.TakeTypedText();
     if (recording) {
       // The script format keeps an axis until it changes: record only the changes.

@@ -12,8 +12,10 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/services/DeviceSettings.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/HandedLayout.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Widgets.h"
 
@@ -86,6 +88,8 @@ const MaterialDef* SdlRenderBackend::MaterialOf(const DrawItem& item) const {
 void SdlRenderBackend::Present(const DrawList& frame) {
   SDL_Renderer* r = window_.renderer();
   window_.BeginFrame();
+  const DeviceSettings* settings = world_ ? SettingsOf(*world_) : nullptr;
+  reducedFlashing_ = settings && settings->On(DeviceSettings::REDUCED_FLASHING);
   const CameraView cam = EffectiveCamera(frame);
   SDL_SetRenderDrawColor(r, Byte(cam.background.r), Byte(cam.background.g), Byte(cam.background.b), 255);
   SDL_Rect all{0, 0, frame.screenWidth, frame.screenHeight};
@@ -93,6 +97,7 @@ void SdlRenderBackend::Present(const DrawList& frame) {
   const float ppu = frame.screenHeight / (2.0f * std::max(cam.orthographicSize, 0.001f));
   for (const DrawItem& item : frame.items) DrawItem_(frame, item, ppu, cam.position.x, cam.position.y);
   DrawUi();
+  if (settings && settings->On(DeviceSettings::SHOW_TOUCHES)) DrawTouches();
   if (!screenshotFile_.empty()) {
     screenshotOk_ = window_.SaveScreenshot(screenshotFile_);
     screenshotFile_.clear();
@@ -112,12 +117,13 @@ void SdlRenderBackend::DrawItem_(const DrawList& frame, const DrawItem& item, fl
   Color color = item.color;
   TextureVariant variant = TextureVariant::Normal;
   if (m) {
-    if (m->blinkPeriod > 0.0f && std::fmod(now, static_cast<double>(m->blinkPeriod)) >= m->blinkPeriod * 0.5) return;
+    // Reduced flashing: the hit and star looks hold steady, and the star's colours turn slowly.
+    if (m->blinkPeriod > 0.0f && !reducedFlashing_ && std::fmod(now, static_cast<double>(m->blinkPeriod)) >= m->blinkPeriod * 0.5) return;
     switch (m->shader) {
       case MaterialShader::Sprite: color = Mul(color, m->tint); break;
       case MaterialShader::Grayscale: variant = TextureVariant::Frozen; color = {1, 1, 1, color.a * m->tint.a}; break;
       case MaterialShader::Flash: variant = TextureVariant::Silhouette; color = {m->tint.r, m->tint.g, m->tint.b, color.a * m->tint.a}; break;
-      case MaterialShader::Rainbow: color = Mul(Hue(now / 1.0), {1, 1, 1, color.a}); break;
+      case MaterialShader::Rainbow: color = Mul(Hue(now / (reducedFlashing_ ? 6.0 : 1.0)), {1, 1, 1, color.a}); break;
     }
   }
 
@@ -214,6 +220,32 @@ void SdlRenderBackend::DrawUi() {
   for (Graphic* g : EventSystem::CollectGraphics(*world_)) DrawGraphic(*g);
 }
 
+void SdlRenderBackend::DrawTouches() {
+  SDL_Renderer* r = window_.renderer();
+  const auto* handed = world_->GetSubsystem<HandedLayout>();
+  const float H = static_cast<float>(world_->screenHeight());
+  const float radius = std::max(12.0f, static_cast<float>(world_->screenWidth()) * 0.045f);
+  constexpr int SEGMENTS = 32;
+  for (const Touch& t : world_->input().touches()) {
+    if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) continue;
+    const Vec2 p = handed ? handed->ShownPosition(t) : t.position;
+    const float cx = p.x, cy = H - p.y;
+    // A translucent disc with a bright ring, visible on light and dark ground alike.
+    FillQuad(r, cx, cy, radius * 0.35f, radius * 0.35f, 45.0f, SDL_Color{255, 255, 255, 150});
+    SDL_FPoint ring[SEGMENTS + 1];
+    for (int w = 0; w < 3; ++w) {  // three pixels: yellow, dark, yellow
+      const float rw = radius + static_cast<float>(w) - 1.0f;
+      for (int k = 0; k <= SEGMENTS; ++k) {
+        const float a = 6.2831853f * static_cast<float>(k) / SEGMENTS;
+        ring[k] = {cx + rw * std::cos(a), cy + rw * std::sin(a)};
+      }
+      if (w == 1) SDL_SetRenderDrawColor(r, 40, 40, 40, 230);
+      else SDL_SetRenderDrawColor(r, 255, 230, 80, 230);
+      SDL_RenderDrawLinesF(r, ring, SEGMENTS + 1);
+    }
+  }
+}
+
 void SdlRenderBackend::DrawGraphic(Graphic& g) {
   SDL_Renderer* r = window_.renderer();
   GameObject& obj = g.gameObject();
@@ -221,7 +253,8 @@ void SdlRenderBackend::DrawGraphic(Graphic& g) {
   if (!rt) return;
   const Rect sr = rt->ScreenRect();
   const float H = static_cast<float>(world_->screenHeight());
-  const float left = sr.x, top = H - (sr.y + sr.height);
+  const auto* handed = world_->GetSubsystem<HandedLayout>();
+  const float left = sr.x + (handed ? handed->DrawShiftOf(obj) : 0.0f), top = H - (sr.y + sr.height);
   Color color = g.color;
 
   Button* button = obj.GetComponent<Button>();

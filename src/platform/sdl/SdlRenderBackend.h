@@ -38,6 +38,8 @@ class SdlRenderBackend : public IRenderBackend {
   void DrawItem_(const DrawList& frame, const DrawItem& item, float ppu, float cx, float cy);
   void DrawUi();
   void DrawGraphic(Graphic& g);
+  /// The touch aid: a ring where each finger is on the screen.
+  void DrawTouches();
   [[nodiscard]] const MaterialDef* MaterialOf(const DrawItem& item) const;
   [[nodiscard]] double Now(const DrawList& frame) const;
 
@@ -48,6 +50,7 @@ class SdlRenderBackend : public IRenderBackend {
   std::string screenshotFile_;
   bool screenshotOk_ = false;
   long long frames_ = 0;
+  bool reducedFlashing_ = false;  ///< the player's setting, read once a frame
 };
 
 }  // namespace bh
