@@ -72,7 +72,7 @@ void SettingsRow::OnClickRow() {
     SwitchLanguage(*w, [w] {
       SettingsWindow::RelabelScenes(*w);
       // The title names the other language on its own switch.
-      for (TitleManager* t : w->ComponentsOf<TitleManager>()) t->ReloadTitleSceneText();
+      for (TitleManager* t : w->FindObjectsOfType<TitleManager>()) t->ReloadTitleSceneText();
     });
     return;
   }

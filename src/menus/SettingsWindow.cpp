@@ -13,14 +13,14 @@ void SettingsWindow::OpenWindow() {
 }
 
 void SettingsWindow::RefreshRows(World& world) {
-  for (SettingsRow* row : world.ComponentsOf<SettingsRow>())
+  for (SettingsRow* row : world.FindObjectsOfType<SettingsRow>())
     if (row->isActiveAndEnabled()) row->Refresh();
 }
 
 void SettingsWindow::RelabelScenes(World& world) {
   RefreshRows(world);
-  for (TextLocalize* t : world.ComponentsOf<TextLocalize>()) t->ReloadLocalizeText();
-  for (NormalButton* b : world.ComponentsOf<NormalButton>()) b->ReloadLocalizeData();
+  for (TextLocalize* t : world.FindObjectsOfType<TextLocalize>(true)) t->ReloadLocalizeText();
+  for (NormalButton* b : world.FindObjectsOfType<NormalButton>(true)) b->ReloadLocalizeData();
 }
 
 }  // namespace bh

@@ -73,7 +73,9 @@ TEST_F(TitleTest, EverySettingSurvivesARestartAndIsApplied) {
     const std::string row = std::string(ROWS) + c.row;
     EXPECT_FLOAT_EQ(SettingsOf(world())->Value(c.setting), c.stored);
     EXPECT_EQ(Label(row + "/Value"), c.shownAfterRestart);
-    if (c.slider >= 0) EXPECT_FLOAT_EQ(On<Slider>(row + "/Slider").value, c.stored);
+    if (c.slider >= 0) {
+      EXPECT_FLOAT_EQ(On<Slider>(row + "/Slider").value, c.stored);
+    }
     if (c.applied) c.applied(world());
   }
   Click("Canvas/SettingsWindow/Panel/Box/CloseButton");

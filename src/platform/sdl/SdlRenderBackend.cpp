@@ -224,25 +224,31 @@ void SdlRenderBackend::DrawTouches() {
   SDL_Renderer* r = window_.renderer();
   const auto* handed = world_->GetSubsystem<HandedLayout>();
   const float H = static_cast<float>(world_->screenHeight());
-  const float radius = std::max(12.0f, static_cast<float>(world_->screenWidth()) * 0.045f);
-  constexpr int SEGMENTS = 32;
+  const float radius = std::max(16.0f, static_cast<float>(world_->screenWidth()) * 0.06f);
+  constexpr int SEGMENTS = 40;
   for (const Touch& t : world_->input().touches()) {
     if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) continue;
     const Vec2 p = handed ? handed->ShownPosition(t) : t.position;
     const float cx = p.x, cy = H - p.y;
-    // A translucent disc with a bright ring, visible on light and dark ground alike.
-    FillQuad(r, cx, cy, radius * 0.35f, radius * 0.35f, 45.0f, SDL_Color{255, 255, 255, 150});
-    SDL_FPoint ring[SEGMENTS + 1];
-    for (int w = 0; w < 3; ++w) {  // three pixels: yellow, dark, yellow
-      const float rw = radius + static_cast<float>(w) - 1.0f;
+    // A translucent disc inside a yellow ring with a dark core, visible on light and dark ground.
+    auto annulus = [&](float inner, float outer, SDL_Color c) {
+      SDL_Vertex v[2 * (SEGMENTS + 1)];
+      int idx[6 * SEGMENTS];
       for (int k = 0; k <= SEGMENTS; ++k) {
         const float a = 6.2831853f * static_cast<float>(k) / SEGMENTS;
-        ring[k] = {cx + rw * std::cos(a), cy + rw * std::sin(a)};
+        const float ca = std::cos(a), sa = std::sin(a);
+        v[2 * k] = {{cx + inner * ca, cy + inner * sa}, c, {0, 0}};
+        v[2 * k + 1] = {{cx + outer * ca, cy + outer * sa}, c, {0, 0}};
       }
-      if (w == 1) SDL_SetRenderDrawColor(r, 40, 40, 40, 230);
-      else SDL_SetRenderDrawColor(r, 255, 230, 80, 230);
-      SDL_RenderDrawLinesF(r, ring, SEGMENTS + 1);
-    }
+      for (int k = 0; k < SEGMENTS; ++k) {
+        const int q[6] = {2 * k, 2 * k + 1, 2 * k + 3, 2 * k, 2 * k + 3, 2 * k + 2};
+        for (int j = 0; j < 6; ++j) idx[6 * k + j] = q[j];
+      }
+      SDL_RenderGeometry(r, nullptr, v, 2 * (SEGMENTS + 1), idx, 6 * SEGMENTS);
+    };
+    annulus(0.0f, radius - 6.0f, SDL_Color{255, 255, 255, 90});
+    annulus(radius - 6.0f, radius - 3.0f, SDL_Color{30, 30, 30, 220});
+    annulus(radius - 3.0f, radius + 3.0f, SDL_Color{255, 220, 60, 240});
   }
 }
 

@@ -1,5 +1,8 @@
 #include "platform/ui/HandedLayout.h"
 
+#include <cmath>
+#include <limits>
+
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/services/DeviceSettings.h"
@@ -96,19 +99,25 @@ void HandedControls::LateUpdate() {
   auto* layout = world().GetSubsystem<HandedLayout>();
   if (!layout) return;
   const DeviceSettings* settings = SettingsOf(world());
+  const int w = world().screenWidth(), h = world().screenHeight();
+  if (!settings || !settings->On(DeviceSettings::LEFT_HANDED) || w != measuredWidth_ || h != measuredHeight_) {
+    restShift_.assign(targets.size(), std::numeric_limits<float>::quiet_NaN());
+    measuredWidth_ = w;
+    measuredHeight_ = h;
+  }
   if (!settings || !settings->On(DeviceSettings::LEFT_HANDED)) {
     layout->Withdraw(this);
     return;
   }
-  const float W = static_cast<float>(world().screenWidth());
   std::vector<HandedLayout::Shift> shifts;
-  for (const Ref<GameObject>& g : targets) {
-    const GameObject* obj = g.get();
+  for (std::size_t i = 0; i < targets.size(); ++i) {
+    const GameObject* obj = targets[i].get();
     const auto* rt = obj && obj->activeInHierarchy() ? obj->GetComponent<RectTransform>() : nullptr;
     if (!rt) continue;
     const Rect r = rt->ScreenRect();
-    // Mirrored about the middle: the centre goes from cx to W - cx.
-    shifts.push_back({g, r, W - 2.0f * r.center().x});
+    // Mirrored about the middle: the centre goes from cx to w - cx.
+    if (std::isnan(restShift_[i])) restShift_[i] = static_cast<float>(w) - 2.0f * r.center().x;
+    shifts.push_back({targets[i], r, restShift_[i]});
   }
   layout->Publish(this, std::move(shifts));
 }

@@ -51,6 +51,8 @@ class HandedLayout : public Subsystem {
 };
 
 /// Names the controls that change sides with the knob side (placed beside the stage's HUD).
+/// Each keeps the shift it had where it first stood (the knob follows the finger while it is
+/// pulled, and its picture must follow the finger too, not mirror the pull).
 class HandedControls : public Component {
  public:
   std::vector<Ref<GameObject>> targets;
@@ -58,6 +60,10 @@ class HandedControls : public Component {
   void LateUpdate() override;
   void OnDisable() override;
   static void Reflect(TypeBuilder<HandedControls>& b) { b.Field("targets", &HandedControls::targets); }
+
+ private:
+  std::vector<float> restShift_;  ///< per target; NaN until measured
+  int measuredWidth_ = 0, measuredHeight_ = 0;
 };
 
 }  // namespace bh

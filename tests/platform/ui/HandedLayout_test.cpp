@@ -24,19 +24,14 @@ struct Finger {
 
 class HandedLayoutTest : public WorldTest {
  protected:
-  // The knob stands off the middle so that its mirror image is somewhere else.
-  static constexpr float KNOB_X = 800.0f;
-
   /// Plays sandbox-goal with these fingers (one finger at a time, id = the gesture's index);
   /// `mapped`: they pass through the layout's mapping as the desktop's do. The state hash.
   std::string Play(bool leftHanded, bool mapped, const std::vector<std::vector<Finger>>& gestures) {
     MakeWorld(GameContent(), 7);
+    world().SetScreenSize(1080, 1920);
     SettingsOf(world())->Set(DeviceSettings::LEFT_HANDED, leftHanded ? 1.0f : 0.0f);
     PrepareDirectSceneRun(world(), "sandbox-goal");
     world().LoadSceneNow("sandbox-goal");
-    GameObject* knob = world().Find("GameManager/HUD/Controls/RocketButton");
-    EXPECT_NE(knob, nullptr);
-    if (knob) knob->GetComponent<RectTransform>()->anchoredPosition.x = KNOB_X - W * 0.5f;
     auto* layout = world().GetSubsystem<HandedLayout>();
     for (long long f = 0; f < 200; ++f) {
       std::vector<Touch> touches;
@@ -50,9 +45,10 @@ class HandedLayoutTest : public WorldTest {
   }
 
   /// A jump, a knob pull (down and to the right) and a star button tap, with the controls
-  /// where the layout draws them: `shown(x)` gives a control's drawn centre.
+  /// where the layout draws them: `shown(x)` gives a control's drawn centre. The knob stands
+  /// in the middle, its own mirror image: its pull must come through as it is.
   static std::vector<std::vector<Finger>> Gestures(float (*shown)(float)) {
-    const Vec2 knob{shown(KNOB_X), 400};
+    const Vec2 knob{shown(540), 400};
     return {
         {{20, TouchPhase::Began, {shown(150), 200}}, {22, TouchPhase::Ended, {shown(150), 200}}},
         {{60, TouchPhase::Began, knob},
@@ -76,28 +72,37 @@ TEST_F(HandedLayoutTest, FingersOnTheMirroredControlsPlayTheRightHandedRun) {
   EXPECT_EQ(Play(true, false, Gestures(Same)), rightHanded);
 }
 
-TEST_F(HandedLayoutTest, AFingerKeepsItsControlsShiftAndItsPullAndOneOnAVacatedPlaceIsHeld) {
+TEST_F(HandedLayoutTest, AFingerKeepsItsControlsShiftAndItsDirectionAndOneOnAVacatedPlaceIsHeld) {
   MakeWorld(GameContent(), 7);
+  world().SetScreenSize(1080, 1920);
   SettingsOf(world())->Set(DeviceSettings::LEFT_HANDED, 1.0f);
   PrepareDirectSceneRun(world(), "sandbox-goal");
   world().LoadSceneNow("sandbox-goal");
-  world().Find("GameManager/HUD/Controls/RocketButton")->GetComponent<RectTransform>()->anchoredPosition.x = KNOB_X - W * 0.5f;
   world().Step(1.0f / 60.0f);
   auto& layout = *world().GetSubsystem<HandedLayout>();
-  ASSERT_EQ(layout.shifts().size(), 4u);
-  const float dx = W - 2 * KNOB_X;
-  // The pull keeps its direction: a translation by the knob's shift, not a mirror.
-  auto out = layout.MapDeviceTouches({Touch{0, TouchPhase::Began, {W - KNOB_X, 400}, {}}});
+  ASSERT_EQ(layout.shifts().size(), 4u);  // the knob, the two item buttons, the jump button
+  EXPECT_FLOAT_EQ(layout.shifts()[0].dx, 0.0f);
+  // The star button (laid out at x 970) is drawn at 110; a drag begun there is moved by its
+  // shift for its whole life: a translation, so it keeps its direction.
+  auto out = layout.MapDeviceTouches({Touch{0, TouchPhase::Began, {110, 200}, {}}});
   ASSERT_EQ(out.size(), 1u);
-  EXPECT_FLOAT_EQ(out[0].position.x, KNOB_X);
-  out = layout.MapDeviceTouches({Touch{0, TouchPhase::Moved, {W - KNOB_X + 300, 100}, {}}});
-  EXPECT_FLOAT_EQ(out[0].position.x, KNOB_X + 300);
-  EXPECT_FLOAT_EQ(layout.ShownPosition(out[0]).x, W - KNOB_X + 300);
-  EXPECT_FLOAT_EQ(layout.shifts()[0].dx, dx);
-  // Where the knob is laid out but not drawn, a finger reaches nothing until it lifts.
-  out = layout.MapDeviceTouches({Touch{1, TouchPhase::Began, {KNOB_X, 400}, {}}});
+  EXPECT_FLOAT_EQ(out[0].position.x, 970);
+  out = layout.MapDeviceTouches({Touch{0, TouchPhase::Moved, {410, 100}, {}}});
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_FLOAT_EQ(out[0].position.x, 1270);
+  EXPECT_FLOAT_EQ(out[0].position.y, 100);
+  EXPECT_FLOAT_EQ(layout.ShownPosition(out[0]).x, 410);
+  // The knob's pull comes through unmirrored.
+  out = layout.MapDeviceTouches({Touch{3, TouchPhase::Began, {540, 400}, {}}, Touch{0, TouchPhase::Ended, {410, 100}, {}}});
+  ASSERT_EQ(out.size(), 2u);
+  EXPECT_FLOAT_EQ(out[0].position.x, 540);
+  out = layout.MapDeviceTouches({Touch{3, TouchPhase::Moved, {840, 250}, {}}});
+  EXPECT_FLOAT_EQ(out[0].position.x, 840);
+  // Where the barrier button is laid out but no longer drawn, a finger reaches nothing
+  // until it lifts.
+  out = layout.MapDeviceTouches({Touch{1, TouchPhase::Began, {760, 200}, {}}});
   EXPECT_TRUE(out.empty());
-  out = layout.MapDeviceTouches({Touch{1, TouchPhase::Ended, {KNOB_X, 400}, {}}});
+  out = layout.MapDeviceTouches({Touch{1, TouchPhase::Ended, {760, 200}, {}}});
   EXPECT_TRUE(out.empty());
   // Elsewhere nothing moves.
   out = layout.MapDeviceTouches({Touch{2, TouchPhase::Began, {540, 1500}, {}}});
