@@ -246,7 +246,20 @@ void SdlRenderBackend::DrawTouches() {
       }
       SDL_RenderGeometry(r, nullptr, v, 2 * (SEGMENTS + 1), idx, 6 * SEGMENTS);
     };
-    annulus(0.0f, radius - 6.0f, SDL_Color{255, 255, 255, 90});
+    SDL_Vertex fan[SEGMENTS + 2];
+    int fanIdx[3 * SEGMENTS];
+    const SDL_Color soft{255, 255, 255, 90};
+    fan[0] = {{cx, cy}, soft, {0, 0}};
+    for (int k = 0; k <= SEGMENTS; ++k) {
+      const float a = 6.2831853f * static_cast<float>(k) / SEGMENTS;
+      fan[k + 1] = {{cx + (radius - 6.0f) * std::cos(a), cy + (radius - 6.0f) * std::sin(a)}, soft, {0, 0}};
+    }
+    for (int k = 0; k < SEGMENTS; ++k) {
+      fanIdx[3 * k] = 0;
+      fanIdx[3 * k + 1] = k + 1;
+      fanIdx[3 * k + 2] = k + 2;
+    }
+    SDL_RenderGeometry(r, nullptr, fan, SEGMENTS + 2, fanIdx, 3 * SEGMENTS);
     annulus(radius - 6.0f, radius - 3.0f, SDL_Color{30, 30, 30, 220});
     annulus(radius - 3.0f, radius + 3.0f, SDL_Color{255, 220, 60, 240});
   }
