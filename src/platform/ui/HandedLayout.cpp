@@ -68,6 +68,12 @@ std::vector<Touch> HandedLayout::MapDeviceTouches(const std::vector<Touch>& scre
   return out;
 }
 
+Vec2 HandedLayout::ShownPlace(Vec2 laidOut) const {
+  for (const Shift& s : shifts_)
+    if (s.control.valid() && s.laidOut.Contains(laidOut)) return {laidOut.x + s.dx, laidOut.y};
+  return laidOut;
+}
+
 Vec2 HandedLayout::ShownPosition(const Touch& t) const {
   Vec2 p = t.position;
   if (auto it = fingerShift_.find(t.fingerId); it != fingerShift_.end()) p.x += it->second;

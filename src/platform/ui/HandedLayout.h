@@ -35,6 +35,8 @@ class HandedLayout : public Subsystem {
   /// Touches as they fall on the screen to the touches the game reads. A finger that lands
   /// where a moved control is laid out but no longer drawn is held back until it lifts.
   [[nodiscard]] std::vector<Touch> MapDeviceTouches(const std::vector<Touch>& screen);
+  /// Where a place of the laid-out controls is drawn (itself off the moved controls).
+  [[nodiscard]] Vec2 ShownPlace(Vec2 laidOut) const;
   /// Where a touch the game read is on the screen (the touch aid draws it there).
   [[nodiscard]] Vec2 ShownPosition(const Touch& t) const;
 
