@@ -22,6 +22,7 @@
 #include "app/GameSetup.h"
 #include "app/InputScript.h"
 #include "app/Replay.h"
+#include "app/RunRecorder.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/services/AppServices.h"
 #include "platform/core/ContentError.h"
@@ -248,7 +249,8 @@ int Play(DesktopOptions o) {
   SDL_SetWindowTitle(window->window(), ("Brindlehop - " + o.run.scene).c_str());
 
   const bool recording = !o.run.recordFile.empty();
-  InputRecorder recorder;
+  // Only a run stepped with the fixed frame time can happen again: only it keeps a replay.
+  const std::shared_ptr<RunRecorder> recorder = recording ? RunRecorder::Install(*world, o.run.scene, o.run.dt) : nullptr;
   long long frame = 0;
   float lastVertical = 0.0f;
   SDL_RendererInfo info{};
@@ -334,7 +336,7 @@ int Play(DesktopOptions o) {
       std::map<std::string, float> axes;
       if (frame == 0 || mapper.vertical() != lastVertical) axes["Vertical"] = mapper.vertical();
       lastVertical = mapper.vertical();
-      recorder.Add(frame, touches, axes, typed);
+      recorder->Add(frame, touches, axes, typed);
     }
     world->input().SetAxis("Vertical", mapper.vertical());
     world->input().SetFrameTouches(std::move(touches));
@@ -360,16 +362,10 @@ int Play(DesktopOptions o) {
   }
 
   if (recording) {
-    ReplayFile replay;
-    replay.contentVersion = ContentVersion(world->options().contentRoot);
-    replay.programVersion = BH_VERSION;
-    replay.scene = o.run.scene;
-    replay.seed = o.run.seed;
-    replay.dt = o.run.dt;
+    ReplayFile replay = recorder->Replay();
     replay.frames = frame;
     replay.screenWidth = world->screenWidth();
     replay.screenHeight = world->screenHeight();
-    replay.input = recorder.ToJson();
     if (!WriteFileAtomic(o.run.recordFile, RecordingText(replay))) {
       std::fprintf(stderr, "brindlehop: cannot write the recording to %s\n", o.run.recordFile.c_str());
       return 1;
