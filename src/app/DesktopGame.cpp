@@ -23,6 +23,7 @@
 #include "app/InputScript.h"
 #include "app/Replay.h"
 #include "app/RunRecorder.h"
+#include "app/StageGhosts.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/services/AppServices.h"
 #include "platform/core/ContentError.h"
@@ -249,6 +250,7 @@ int Play(DesktopOptions o) {
   const bool recording = !o.run.recordFile.empty();
   // Only a run stepped with the fixed frame time can happen again: only it keeps a replay.
   const std::shared_ptr<RunRecorder> recorder = recording ? RunRecorder::Install(*world, o.run.scene, o.run.dt) : nullptr;
+  StageGhosts ghosts;
   long long frame = 0;
   float lastVertical = 0.0f;
   SDL_RendererInfo info{};
@@ -334,6 +336,7 @@ int Play(DesktopOptions o) {
     stats.Begin();
     world->Step(recording ? o.run.dt : SimulationFrameTime(real));
     stats.End(render ? render->drawItemCount() : 0);
+    ghosts.AfterStep(*world);
     if (o.run.stats && frame % 30 == 0) liveObjects = LiveObjects(*world);
     if (!pendingShot.empty() && !backend->screenshotPending()) {
       notice = backend->lastScreenshotOk() ? "Screenshot: " + pendingShot : "Screenshot failed (see the log)";
