@@ -70,17 +70,24 @@ psql_db() {
 }
 
 stop_servers() {
+  local pids=() f pid
   for f in "$DIR"/server-*.pid; do
     [ -e "$f" ] || continue
     pid=$(cat "$f")
     # Only a process that is still this server (a pid may have been reused).
     if [ -r "/proc/$pid/cmdline" ] && tr '\0' ' ' <"/proc/$pid/cmdline" | grep -q brindlehop-server; then
-      kill -TERM "$pid" 2>/dev/null || true
-      for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-      kill -KILL "$pid" 2>/dev/null || true
+      kill -TERM "$pid" 2>/dev/null && pids+=("$pid")
     fi
     rm -f "$f"
   done
+  # They finish their requests in flight together; one still running after 5 s is killed.
+  for _ in $(seq 50); do
+    local alive=0
+    for pid in "${pids[@]}"; do kill -0 "$pid" 2>/dev/null && alive=1; done
+    [ "$alive" = 0 ] && return 0
+    sleep 0.1
+  done
+  for pid in "${pids[@]}"; do kill -KILL "$pid" 2>/dev/null || true; done
 }
 
 if [ "$ACTION" = stop ]; then
@@ -98,7 +105,7 @@ if [ ! -f "$PGDATA/PG_VERSION" ]; then
   rm -f "$pwfile"
   "${RUN_AS[@]}" sh -c "umask 077; cat >'$pwfile'" <"$DIR/pg-password"
   pg initdb -D "$PGDATA" -U brindlehop --pwfile="$pwfile" --auth-local=scram-sha-256 --auth-host=scram-sha-256 \
-     -E UTF8 --no-locale >"$DIR/initdb.log" 2>&1 || { cat "$DIR/initdb.log" >&2; exit 1; }
+     -E UTF8 --no-locale --no-sync >"$DIR/initdb.log" 2>&1 || { cat "$DIR/initdb.log" >&2; exit 1; }
   rm -f "$pwfile"
   # A unix socket in DIR only: no TCP port to collide with or to expose.
   cat >>"$PGDATA/postgresql.conf" <<CONF
