@@ -6,6 +6,7 @@
 #   scripts/server.sh --dir DIR --add       one more server process on the same database
 #   scripts/server.sh --dir DIR --reset     empty the database (tests)
 #   scripts/server.sh --dir DIR --stop      stop the servers and PostgreSQL of DIR
+#   scripts/server.sh --dir DIR --db-only | --stop-db   start or stop PostgreSQL alone
 #
 # PORT 0 takes a free port. Without --detach a single server runs in the foreground (Ctrl-C
 # stops it; PostgreSQL keeps running until --stop). Run as root, PostgreSQL runs as the
@@ -27,6 +28,8 @@ while [ $# -gt 0 ]; do
     --add) ACTION=add; shift ;;
     --reset) ACTION=reset; shift ;;
     --stop) ACTION=stop; shift ;;
+    --db-only) ACTION=db; shift ;;
+    --stop-db) ACTION=stopdb; shift ;;
     *) echo "server.sh: unknown option $1" >&2; exit 2 ;;
   esac
 done
@@ -90,8 +93,8 @@ stop_servers() {
   for pid in "${pids[@]}"; do kill -KILL "$pid" 2>/dev/null || true; done
 }
 
-if [ "$ACTION" = stop ]; then
-  stop_servers
+if [ "$ACTION" = stop ] || [ "$ACTION" = stopdb ]; then
+  [ "$ACTION" = stop ] && stop_servers
   if [ -f "$PGDATA/postmaster.pid" ]; then pg pg_ctl -D "$PGDATA" -m fast -w stop >/dev/null; fi
   exit 0
 fi
@@ -122,6 +125,7 @@ if [ "$(psql_db -d postgres -tAc "SELECT 1 FROM pg_database WHERE datname = 'bri
   psql_db -d postgres -c "CREATE DATABASE brindlehop"
 fi
 
+[ "$ACTION" = db ] && exit 0
 if [ "$ACTION" = reset ]; then
   psql_db -d brindlehop -c "DO \$\$ BEGIN IF to_regclass('node') IS NOT NULL THEN
     TRUNCATE node, account, device, token, signin_hold; END IF; END \$\$"

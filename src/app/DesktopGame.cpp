@@ -35,6 +35,8 @@
 #include "platform/sdl/SdlInputMapper.h"
 #include "platform/sdl/SdlRenderBackend.h"
 #include "platform/sdl/SdlWindow.h"
+#include "platform/services/DeviceSettings.h"
+#include "platform/ui/HandedLayout.h"
 #include "platform/services/FileSystem.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Widgets.h"
@@ -280,7 +282,7 @@ int Play(DesktopOptions o) {
   auto seconds = [] {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
   };
-  bool focused = true, hidden = false, quit = false;
+  bool focused = true, hidden = false, quit = false, fullScreen = false;
   Uint64 last = SDL_GetPerformanceCounter();
   while (!quit && (o.playFrames < 0 || frame < o.playFrames)) {
     SDL_Event e;
@@ -302,6 +304,11 @@ int Play(DesktopOptions o) {
         mapper.HandleEvent(e);
       }
     }
+    if (const DeviceSettings* settings = SettingsOf(*world); settings && settings->On(DeviceSettings::FULL_SCREEN) != fullScreen) {
+      fullScreen = !fullScreen;
+      window->SetFullScreen(fullScreen);
+      UpdateViewport(*window, mapper, world.get());
+    }
     const Uint64 now = SDL_GetPerformanceCounter();
     const double real = static_cast<double>(now - last) / static_cast<double>(SDL_GetPerformanceFrequency());
     last = now;
@@ -320,8 +327,11 @@ int Play(DesktopOptions o) {
       pendingShot = ScreenshotPath(o.run.dataDir).string();
       backend->RequestScreenshot(pendingShot);
     }
-    const std::optional<KnobTarget> knob = mapper.aiming() ? FindKnob(*world) : std::nullopt;
-    std::vector<Touch> touches = mapper.TakeFrameTouches(knob ? &*knob : nullptr);
+    auto* handed = world->GetSubsystem<HandedLayout>();
+    std::optional<KnobTarget> knob = mapper.aiming() ? FindKnob(*world) : std::nullopt;
+    if (knob) knob->centre = handed->ShownPlace(knob->centre);  // the pad and keys press the knob where it is drawn
+    // Fingers on the screen as the game's right-handed layout reads them (and records them).
+    std::vector<Touch> touches = handed->MapDeviceTouches(mapper.TakeFrameTouches(knob ? &*knob : nullptr));
     const std::string typed = mapper.TakeTypedText();
     if (recording) {
       // The script format keeps an axis until it changes: record only the changes.
