@@ -8,6 +8,7 @@
 #include "platform/core/JsonFile.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/services/DeviceSettings.h"
 #include "platform/services/KeyValueStore.h"
 #include "player/MainStatusManager.h"
 #include "player/PlayerCondition.h"
@@ -56,7 +57,8 @@ void StageGhosts::Begin(World& world, PlayerCondition& pc) {
   path_.clear();
   done_ = false;
   const MainStatusManager* m = MainStatusManager::Instance;
-  if (!m || Prefs().GetInt(SHOW_GHOST_KEY, 0) != 1) return;
+  const DeviceSettings* settings = SettingsOf(world);
+  if (!m || !settings || !settings->On(DeviceSettings::GHOSTS)) return;
   Kept kept = Load(m->chapter, m->stage);
   if (kept.path.empty()) return;
   try {

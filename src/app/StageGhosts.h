@@ -1,8 +1,8 @@
 #pragma once
 // Ghosts of the player's own best runs. The runners call AfterStep after every frame: it
 // follows the character of a stage run against the stage clock, keeps the path of a clear
-// faster than the kept one in the device store, and at the start of a stage run, with
-// ghosts switched on, places the kept run's ghost (template "stage/ghost").
+// faster than the kept one in the device store, and at the start of a stage run, with the
+// "ghosts" setting on, places the kept run's ghost (template "stage/ghost").
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,8 +15,6 @@ namespace bh {
 class PlayerCondition;
 class World;
 
-/// Device-store key of the switch (1: ghosts shown).
-inline constexpr std::string_view SHOW_GHOST_KEY = "SHOW_GHOST";
 /// Device-store key of a stage's best run: GHOST_{chapter}_{stage}.
 [[nodiscard]] std::string GhostKey(int chapter, int stage);
 

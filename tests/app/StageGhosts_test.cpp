@@ -10,26 +10,16 @@
 #include "app/Snapshot.h"
 #include "app/StageGhosts.h"
 #include "common/TestWorld.h"
+#include "common/TowerClimb.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
-#include "platform/services/KeyValueStore.h"
+#include "platform/services/DeviceSettings.h"
 #include "player/PlayerCondition.h"
 #include "player/TateMain.h"
 
 namespace bh::test {
 
 namespace {
-RunOptions Climb(const std::filesystem::path& data) {
-  RunOptions o;
-  o.scene = "tower-fixed";
-  o.seed = 42;
-  o.frames = 660;
-  o.inputFile = (std::filesystem::path(BH_TEST_DIR) / "fixtures" / "replays" / "tower-fixed.replay.json").string();
-  o.dumpFile = "";
-  o.dataDir = data;
-  return o;
-}
-
 // The world's state without the ghost: what the live run is made of.
 std::size_t LiveState(const World& w) {
   nlohmann::json s = SnapshotWorld(w);
@@ -45,8 +35,7 @@ void SetShowGhost(const std::filesystem::path& data, int on) {
   WorldOptions wo;
   wo.dataDir = data;
   auto w = CreateGameWorld(wo);
-  Prefs().SetInt(SHOW_GHOST_KEY, on);
-  Prefs().Save();
+  ASSERT_TRUE(SettingsOf(*w) && SettingsOf(*w)->Set(DeviceSettings::GHOSTS, static_cast<float>(on)));
 }
 }  // namespace
 
@@ -54,7 +43,7 @@ TEST(StageGhosts, TheBestRunComesBackAsAGhostAndLeavesTheLiveRunAlone) {
   TempDir dir;
   ::setenv("BRINDLEHOP_CONTENT", GameContent().c_str(), 1);
   StageGhosts::Kept kept;
-  RunOptions first = Climb(dir.path() / "first");
+  RunOptions first = TowerClimbRun(dir.path() / "first");
   first.atEnd = [&](World&) { kept = StageGhosts::Load(2, 8); };
   ASSERT_EQ(RunHeadless(first), 0);
   ASSERT_GT(kept.path.size(), 300u) << "the clear keeps the climb's path";
@@ -69,7 +58,7 @@ TEST(StageGhosts, TheBestRunComesBackAsAGhostAndLeavesTheLiveRunAlone) {
   int ghostFrames = 0;
   float farthest = 0.0f, travelled = 0.0f;
   Vec3 last{};
-  RunOptions on = Climb(dir.path() / "on");
+  RunOptions on = TowerClimbRun(dir.path() / "on");
   on.afterFrame = [&](World& w, long long) {
     const GameObject* ghost = w.Find("ghost_Tate");
     const TateMain* tate = w.FindObjectOfType<TateMain>();
@@ -82,7 +71,7 @@ TEST(StageGhosts, TheBestRunComesBackAsAGhostAndLeavesTheLiveRunAlone) {
     if (pc && !pc->isGoal) farthest = std::max(farthest, glm::length(Vec2(g) - Vec2(c)));
   };
   on.atEnd = [&](World& w) { withGhost = LiveState(w); };
-  RunOptions off = Climb(dir.path() / "off");
+  RunOptions off = TowerClimbRun(dir.path() / "off");
   off.afterFrame = [&](World& w, long long) { EXPECT_EQ(w.Find("ghost_Tate"), nullptr); };
   off.atEnd = [&](World& w) { without = LiveState(w); };
   ASSERT_EQ(RunHeadless(on), 0);

@@ -12,6 +12,7 @@
 #include "app/HeadlessRunner.h"
 #include "app/ReplayPack.h"
 #include "common/PlayerDatabase.h"
+#include "common/TowerClimb.h"
 #include "server/ServerClient.h"
 
 namespace bh::test {
@@ -27,13 +28,7 @@ struct Filed {
 const Filed& Climb() {
   static const Filed filed = [] {
     const auto data = std::filesystem::temp_directory_path() / ("bh-verify-climb-" + std::to_string(::getpid()));
-    RunOptions o;
-    o.scene = "tower-fixed";
-    o.seed = 42;
-    o.frames = 660;
-    o.inputFile = std::string(BH_SOURCE_DIR) + "/tests/fixtures/replays/tower-fixed.replay.json";
-    o.dumpFile = "";
-    o.dataDir = data;
+    const RunOptions o = TowerClimbRun(data);
     Filed f;
     if (RunHeadless(o) == 0) {
       const json ranking = TreeIn(data, "Ranking/2/8"), replays = TreeIn(data, "RankingReplay/2/8");
