@@ -149,6 +149,7 @@ Rgb PieceColour(const TowerPlacement& p) {
     case TowerPiece::Gem: return {0, 230, 230};
     case TowerPiece::Barrier: return {60, 120, 255};
     case TowerPiece::Star: return {255, 255, 255};
+    case TowerPiece::Magnet: return {230, 40, 60};
     case TowerPiece::Goal: return {0, 200, 80};
     default: return {90, 90, 90};
   }

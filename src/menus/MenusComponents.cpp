@@ -11,6 +11,8 @@
 #include "menus/ResultWindow.h"
 #include "menus/SafeAreaAdjuster.h"
 #include "menus/SavedRunList.h"
+#include "menus/SettingsRow.h"
+#include "menus/SettingsWindow.h"
 #include "menus/StoryList.h"
 #include "menus/StoryPartManager.h"
 #include "menus/TitleManager.h"
@@ -18,6 +20,7 @@
 #include "menus/TutorialHosei.h"
 #include "menus/TutorialManager.h"
 #include "platform/core/Reflection.h"
+#include "platform/services/TextLocalization.h"
 
 namespace bh {
 
@@ -34,12 +37,17 @@ void RegisterMenusComponents() {
   r.Add<ResultWindow>("ResultWindow");
   r.Add<SafeAreaAdjuster>("SafeAreaAdjuster");
   r.Add<SavedRunList>("SavedRunList");
+  r.Add<SettingsRow>("SettingsRow");
+  r.Add<SettingsWindow>("SettingsWindow");
   r.Add<StoryList>("StoryList");
   r.Add<StoryPartManager>("StoryPartManager");
   r.Add<TitleManager>("TitleManager");
   r.Add<TutorialEnemy>("TutorialEnemy");
   r.Add<TutorialHosei>("TutorialHosei");
   r.Add<TutorialManager>("TutorialManager");
+  DeclareTextKeyField("SettingsRow", "label");
+  DeclareTextKeyField("SettingsRow", "onKey");
+  DeclareTextKeyField("SettingsRow", "offKey");
 }
 
 }  // namespace bh
