@@ -19,5 +19,8 @@ std::unique_ptr<World> CreateGameWorld(WorldOptions options);
 /// Nothing for a scene whose settings say "application": true (the title): it brings the
 /// singletons itself, as the application starts.
 void PrepareDirectSceneRun(World& world, const std::string& scene = {});
+/// At the end of a run against a server: delivers the answers still on the way (bounded),
+/// so that what the run filed as it ended (a clear's stars, its ranking entry) gets there.
+void FinishServiceCalls(World& world);
 
 }  // namespace bh
