@@ -9,6 +9,7 @@ PACKAGES=(
   libbox2d-dev libglm-dev nlohmann-json3-dev
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libsqlite3-dev zlib1g-dev libcurl4-openssl-dev libxxhash-dev libsodium-dev libzip-dev libcpp-httplib-dev libicu-dev
+  postgresql-15 postgresql-client-15 libpq-dev
   fonts-noto-cjk xvfb xauth python3
   clang-14 libclang-rt-14-dev
 )

@@ -1,6 +1,10 @@
 #include "platform/services/SignInService.h"
 
+#include <sodium.h>
+
+#include <algorithm>
 #include <cctype>
+#include <cmath>
 
 namespace bh {
 
@@ -70,6 +74,46 @@ bool IsValidEmailAddress(std::string_view email) noexcept {
     start = dot + 1;
   }
   return labels >= 2 && tldHasLetter;
+}
+
+SignInError CheckSignInInput(std::string_view email, std::string_view password, bool newAccount) noexcept {
+  if (email.empty() && password.empty()) return SignInError::MissingEmailAndPassword;
+  if (email.empty()) return SignInError::MissingEmail;
+  if (password.empty()) return SignInError::MissingPassword;
+  if (!IsValidEmailAddress(email)) return SignInError::InvalidEmail;
+  if (newAccount) {
+    const auto codePoints = static_cast<std::size_t>(
+        std::count_if(password.begin(), password.end(), [](char ch) { return (static_cast<unsigned char>(ch) & 0xC0) != 0x80; }));
+    if (codePoints < static_cast<std::size_t>(ISignInService::MIN_PASSWORD_CHARS) || password.size() > ISignInService::MAX_PASSWORD_BYTES)
+      return SignInError::WeakPassword;
+  }
+  return SignInError::None;
+}
+
+std::string SignInAddressKey(std::string_view email) {
+  std::string out(email);
+  for (char& ch : out)
+    if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+  return out;
+}
+
+std::string SignInDisplayName(std::string_view email) { return std::string(email.substr(0, email.find('@'))); }
+
+std::string NewSignInUserId() {
+  static const char ALPHABET[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+  std::string id;
+  while (id.size() < 28) {
+    unsigned char b[32];
+    randombytes_buf(b, sizeof b);
+    for (unsigned char ch : b)
+      if (ch < 248 && id.size() < 28) id += ALPHABET[ch % 62];  // 248 = 4 * 62: no bias
+  }
+  return id;
+}
+
+double SignInFailureDelaySeconds(int failures) noexcept {
+  if (failures <= 1) return 0.0;
+  return std::min(60.0, std::ldexp(1.0, std::min(failures - 2, 10)));
 }
 
 }  // namespace bh

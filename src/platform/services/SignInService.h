@@ -57,4 +57,20 @@ class ISignInService {
 /// least two dot-separated labels of letters, digits and inner hyphens, 254 in all.
 [[nodiscard]] bool IsValidEmailAddress(std::string_view email) noexcept;
 
+// The rules every sign-in service applies alike (the embedded one and the server).
+/// The input checks of both calls, before any account is looked at (None when they pass);
+/// a new account also needs a password of MIN_PASSWORD_CHARS to MAX_PASSWORD_BYTES.
+[[nodiscard]] SignInError CheckSignInInput(std::string_view email, std::string_view password, bool newAccount) noexcept;
+/// The stored form of an address: ASCII lower-cased, so addresses compare case-insensitively.
+[[nodiscard]] std::string SignInAddressKey(std::string_view email);
+/// A new account's display name: the part of its address before the "@", as typed.
+[[nodiscard]] std::string SignInDisplayName(std::string_view email);
+/// 28 random letters and digits (libsodium's random source); a valid database key.
+[[nodiscard]] std::string NewSignInUserId();
+/// How long an address is held after its `failures`-th failed sign-in in a row: none after
+/// the first, then 1 s doubling up to 60 s.
+[[nodiscard]] double SignInFailureDelaySeconds(int failures) noexcept;
+/// Failures of one address are forgotten this long after the last one.
+inline constexpr double SIGN_IN_FAILURE_MEMORY_SECONDS = 15.0 * 60.0;
+
 }  // namespace bh

@@ -14,6 +14,7 @@
 #include "platform/core/Log.h"
 #include "platform/services/SqliteStatement.h"
 #include "platform/services/DatabasePath.h"
+#include "platform/services/DbTree.h"
 
 namespace bh {
 
@@ -23,88 +24,6 @@ using nlohmann::json;
 namespace {
 
 using Stmt = SqliteStatement;
-
-std::string Encode(const DbPath& p) {
-  std::string s;
-  for (const auto& k : p) s += "/" + k;
-  return s;
-}
-
-/// Integer-looking keys sort numerically before all other keys, which sort by bytes.
-bool IntKey(const std::string& k, long long& v) {
-  if (k.empty() || k.size() > 18) return false;
-  if (k[0] == '-' || (k[0] == '0' && k.size() > 1)) return false;
-  v = 0;
-  for (char c : k) {
-    if (c < '0' || c > '9') return false;
-    v = v * 10 + (c - '0');
-  }
-  return true;
-}
-bool KeyLess(const std::string& a, const std::string& b) {
-  long long x = 0, y = 0;
-  bool ia = IntKey(a, x), ib = IntKey(b, y);
-  if (ia && ib) return x < y;
-  if (ia != ib) return ia;
-  return a < b;
-}
-
-int Rank(const json& v) {
-  if (v.is_null()) return 0;
-  if (v.is_boolean()) return v.get<bool>() ? 2 : 1;
-  if (v.is_number()) return 3;
-  if (v.is_string()) return 4;
-  return 5;
-}
-/// <0, 0, >0 in the database's value order.
-int CompareValues(const json& a, const json& b) {
-  int ra = Rank(a), rb = Rank(b);
-  if (ra != rb) return ra < rb ? -1 : 1;
-  if (ra == 3) {
-    if (a.is_number_integer() && b.is_number_integer()) {
-      auto x = a.get<long long>(), y = b.get<long long>();
-      return x < y ? -1 : (x > y ? 1 : 0);
-    }
-    double x = a.get<double>(), y = b.get<double>();
-    return x < y ? -1 : (x > y ? 1 : 0);
-  }
-  if (ra == 4) {
-    int c = a.get_ref<const std::string&>().compare(b.get_ref<const std::string&>());
-    return c < 0 ? -1 : (c > 0 ? 1 : 0);
-  }
-  return 0;  // objects compare equal among themselves: the key decides
-}
-
-void Flatten(const std::string& prefix, const json& v, std::vector<std::pair<std::string, std::string>>& out) {
-  if (v.is_null()) return;
-  if (v.is_object()) {
-    for (auto it = v.begin(); it != v.end(); ++it) Flatten(prefix + "/" + it.key(), it.value(), out);
-    return;
-  }
-  out.emplace_back(prefix, v.dump());
-}
-
-/// Every key inside the value must be valid too, or a nested key could address another node.
-bool ValueKeysValid(const json& v) {
-  if (!v.is_object()) return true;
-  for (auto it = v.begin(); it != v.end(); ++it)
-    if (!IsValidDbKey(it.key()) || !ValueKeysValid(it.value())) return false;
-  return true;
-}
-
-bool IsPrefix(const DbPath& a, const DbPath& b) {
-  return a.size() <= b.size() && std::equal(a.begin(), a.end(), b.begin());
-}
-
-const char* ALPHABET = "-0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ_abcdefghijklmnopqrstuvwxyz";
-std::string Base64Ordered(unsigned long long v, int width) {
-  std::string s(static_cast<std::size_t>(width), '-');
-  for (int i = width - 1; i >= 0; --i) {
-    s[static_cast<std::size_t>(i)] = ALPHABET[v % 64];
-    v /= 64;
-  }
-  return s;
-}
 
 long long SystemMs() {
   using namespace std::chrono;
@@ -230,7 +149,7 @@ std::string SqliteJsonDatabase::NewKey(const DbPath& parent) {
     return {};
   }
   Exec("COMMIT");
-  return Base64Ordered(static_cast<unsigned long long>(ms), 8) + Base64Ordered(static_cast<unsigned long long>(seq), 12);
+  return FreshDbKey(static_cast<unsigned long long>(ms), static_cast<unsigned long long>(seq));
 }
 
 void SqliteJsonDatabase::Set(const DbPath& path, json value, DbWriteCallback done) {
@@ -247,7 +166,7 @@ void SqliteJsonDatabase::Enqueue(std::vector<std::pair<DbPath, json>> entries, D
   if (!Usable("write")) return;
   for (const auto& [p, v] : entries) {
     if (!CheckDbPath(p, "write")) return;
-    if (!ValueKeysValid(v)) {
+    if (!DbValueKeysValid(v)) {
       Log::Error("database write refused: invalid key inside the value for " + DbPathText(p));
       return;
     }
@@ -284,19 +203,17 @@ void SqliteJsonDatabase::Flush() {
 
 bool SqliteJsonDatabase::UpdateNow(const std::vector<std::pair<DbPath, json>>& entries) {
   if (!Usable("write") || options_.readOnly) return false;
-  for (std::size_t i = 0; i < entries.size(); ++i) {
-    if (!CheckDbPath(entries[i].first, "write")) return false;
-    for (std::size_t j = 0; j < entries.size(); ++j)
-      if (i != j && IsPrefix(entries[i].first, entries[j].first)) {
-        Log::Error("database update refused: " + DbPathText(entries[i].first) + " overlaps " +
-                   DbPathText(entries[j].first));
-        return false;
-      }
+  for (const auto& e : entries)
+    if (!CheckDbPath(e.first, "write")) return false;
+  if (auto o = OverlappingDbPaths(entries)) {
+    Log::Error("database update refused: " + DbPathText(entries[o->first].first) + " overlaps " +
+               DbPathText(entries[o->second].first));
+    return false;
   }
   if (!Exec("BEGIN IMMEDIATE")) return false;
   bool ok = true;
   for (const auto& [path, value] : entries) {
-    const std::string p = Encode(path);
+    const std::string p = DbLeafPath(path);
     {  // the node itself and its subtree
       Stmt st(db_, "DELETE FROM node WHERE path = ?1 OR (path >= ?2 AND path < ?3)");
       st.Bind(1, p);
@@ -307,11 +224,11 @@ bool SqliteJsonDatabase::UpdateNow(const std::vector<std::pair<DbPath, json>>& e
     // A scalar on the way down would hide the new node: it gives way.
     for (std::size_t n = 0; n < path.size(); ++n) {
       Stmt st(db_, "DELETE FROM node WHERE path = ?1");
-      st.Bind(1, Encode(DbPath(path.begin(), path.begin() + static_cast<long>(n))));
+      st.Bind(1, DbLeafPath(DbPath(path.begin(), path.begin() + static_cast<long>(n))));
       ok = ok && sqlite3_step(st.s) == SQLITE_DONE;
     }
     std::vector<std::pair<std::string, std::string>> leaves;
-    Flatten(p, value, leaves);
+    FlattenDbValue(p, value, leaves);
     for (const auto& [lp, lv] : leaves) {
       Stmt st(db_, "INSERT INTO node(path, value) VALUES(?1, ?2)");
       st.Bind(1, lp);
@@ -330,91 +247,48 @@ bool SqliteJsonDatabase::UpdateNow(const std::vector<std::pair<DbPath, json>>& e
 
 std::optional<DataSnapshot> SqliteJsonDatabase::ReadNow(const DbPath& path) const {
   if (!CheckDbPath(path, "read") || !Usable("read")) return std::nullopt;
-  DataSnapshot snap;
-  snap.key = path.empty() ? std::string() : path.back();
-  const std::string p = Encode(path);
+  DbNodeBuilder node(path);
+  const std::string p = DbLeafPath(path);
   Stmt st(db_, "SELECT path, value FROM node WHERE path = ?1 OR (path >= ?2 AND path < ?3) ORDER BY path");
   st.Bind(1, p);
   st.Bind(2, p + "/");
   st.Bind(3, p + "0");
   int rc;
   while ((rc = sqlite3_step(st.s)) == SQLITE_ROW) {
-    std::string lp(reinterpret_cast<const char*>(sqlite3_column_text(st.s, 0)));
-    json leaf = json::parse(reinterpret_cast<const char*>(sqlite3_column_text(st.s, 1)), nullptr, false);
-    if (leaf.is_discarded()) {
-      Log::Error("database read failed: unreadable value at " + lp);
+    const char* lp = reinterpret_cast<const char*>(sqlite3_column_text(st.s, 0));
+    if (!node.Add(lp, reinterpret_cast<const char*>(sqlite3_column_text(st.s, 1)))) {
+      Log::Error(std::string("database read failed: unreadable value at ") + lp);
       return std::nullopt;
     }
-    if (lp == p) {
-      snap.value = std::move(leaf);
-      continue;
-    }
-    json* at = &snap.value;
-    for (const auto& k : SplitDbPath(std::string_view(lp).substr(p.size()))) {
-      if (!at->is_object()) *at = json::object();
-      at = &(*at)[k];
-    }
-    *at = std::move(leaf);
   }
   if (rc != SQLITE_DONE) {
     Log::Error("database read failed: " + std::string(sqlite3_errmsg(db_)));
     return std::nullopt;
   }
-  snap.exists = !snap.value.is_null();
-  if (snap.value.is_object()) {
-    for (auto it = snap.value.begin(); it != snap.value.end(); ++it) snap.children.emplace_back(it.key(), it.value());
-    std::stable_sort(snap.children.begin(), snap.children.end(),
-                     [](const auto& a, const auto& b) { return KeyLess(a.first, b.first); });
-  }
-  return snap;
+  return std::move(node).Finish();
 }
 
 std::optional<DataSnapshot> SqliteJsonDatabase::QueryNow(const DbPath& path, const DbQuery& q) const {
-  DbPath by = SplitDbPath(q.orderByChild);
-  if (by.empty() || !CheckDbPath(by, "query")) {
-    if (by.empty()) Log::Error("database query refused: no child to order by");
-    return std::nullopt;
-  }
-  if ((q.limitToFirst && *q.limitToFirst < 0) || (q.limitToLast && *q.limitToLast < 0)) {
-    Log::Error("database query refused: negative limit");
+  DbPath by;
+  if (const std::string problem = CheckDbQuery(q, by); !problem.empty()) {
+    Log::Error("database query refused: " + problem);
     return std::nullopt;
   }
   auto snap = ReadNow(path);
   if (!snap) return std::nullopt;
-  struct Row {
-    std::string key;
-    json value;
-    json order;
-  };
-  std::vector<Row> rows;
+  std::vector<DbQueryRow> rows;
+  std::map<std::string, json> values;
   for (auto& [k, v] : snap->children) {
-    const json* o = &v;
-    for (const auto& seg : by) {
-      if (!o->is_object() || !o->contains(seg)) {
-        o = nullptr;
-        break;
-      }
-      o = &(*o)[seg];
-    }
-    json order = o ? *o : json();
-    if (q.equalTo && CompareValues(order, *q.equalTo) != 0) continue;
-    rows.push_back(Row{k, v, std::move(order)});
+    rows.push_back(DbQueryRow{k, DbOrderValue(v, by)});
+    values[k] = std::move(v);
   }
-  std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
-    int c = CompareValues(a.order, b.order);
-    return c != 0 ? c < 0 : KeyLess(a.key, b.key);
-  });
-  if (q.limitToFirst && rows.size() > static_cast<std::size_t>(*q.limitToFirst))
-    rows.resize(static_cast<std::size_t>(*q.limitToFirst));
-  if (q.limitToLast && rows.size() > static_cast<std::size_t>(*q.limitToLast))
-    rows.erase(rows.begin(), rows.end() - *q.limitToLast);
+  OrderDbQueryRows(rows, q);
   DataSnapshot out;
   out.key = snap->key;
-  out.children.clear();
   out.value = json::object();
   for (auto& r : rows) {
-    out.value[r.key] = r.value;
-    out.children.emplace_back(r.key, std::move(r.value));
+    out.value[r.key] = values[r.key];
+    out.children.emplace_back(r.key, std::move(values[r.key]));
   }
   out.exists = !out.children.empty();
   if (!out.exists) out.value = nullptr;

@@ -22,30 +22,6 @@ namespace {
 
 using Stmt = SqliteStatement;
 
-std::string Lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return out;
-}
-
-std::size_t CodePoints(std::string_view s) {
-  return static_cast<std::size_t>(std::count_if(s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
-}
-
-/// 28 random letters and digits, as a hosted service's user ids; a valid database key.
-std::string NewUserId() {
-  static const char ALPHABET[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
-  std::string id;
-  while (id.size() < 28) {
-    unsigned char b[32];
-    randombytes_buf(b, sizeof b);
-    for (unsigned char c : b)
-      if (c < 248 && id.size() < 28) id += ALPHABET[c % 62];  // 248 = 4 * 62: no bias
-  }
-  return id;
-}
-
 double SteadySeconds() {
   using namespace std::chrono;
   return duration<double>(steady_clock::now().time_since_epoch()).count();
@@ -57,21 +33,9 @@ void Wipe(std::string& s) {
 }
 
 SignInResult Failure(SignInError e) { return SignInResult{e, SignInErrorMessage(e), {}}; }
-
-/// The checks every call makes before touching an account.
-SignInError CheckInput(std::string_view email, std::string_view password) {
-  if (email.empty() && password.empty()) return SignInError::MissingEmailAndPassword;
-  if (email.empty()) return SignInError::MissingEmail;
-  if (password.empty()) return SignInError::MissingPassword;
-  if (!IsValidEmailAddress(email)) return SignInError::InvalidEmail;
-  return SignInError::None;
-}
 }  // namespace
 
-double SqliteSignInService::FailureDelaySeconds(int failures) noexcept {
-  if (failures <= 1) return 0.0;
-  return std::min(60.0, std::ldexp(1.0, std::min(failures - 2, 10)));
-}
+double SqliteSignInService::FailureDelaySeconds(int failures) noexcept { return SignInFailureDelaySeconds(failures); }
 
 SqliteSignInService::SqliteSignInService(const fs::path& file, Poster post, Options options)
     : post_(std::move(post)), options_(std::move(options)) {
@@ -160,15 +124,13 @@ std::string SqliteSignInService::Hash(const std::string& password) {
 
 void SqliteSignInService::CreateUser(std::string_view email, std::string_view password, SignInCallback done) {
   if (Faulted(done)) return;
-  SignInError e = CheckInput(email, password);
-  if (e == SignInError::None && (CodePoints(password) < static_cast<std::size_t>(MIN_PASSWORD_CHARS) || password.size() > MAX_PASSWORD_BYTES))
-    e = SignInError::WeakPassword;
+  const SignInError e = CheckSignInInput(email, password, true);
   if (e != SignInError::None) {
     Answer(std::move(done), Failure(e), options_.latencySeconds);
     return;
   }
   std::weak_ptr<SqliteSignInService> self = weak_from_this();
-  post_([self, email = Lower(email), name = std::string(email.substr(0, email.find('@'))),
+  post_([self, email = SignInAddressKey(email), name = SignInDisplayName(email),
          pw = std::string(password), done = std::move(done)]() mutable {
     if (auto s = self.lock()) s->FinishCreate(email, name, std::move(pw), done);
   }, options_.latencySeconds);
@@ -184,7 +146,7 @@ void SqliteSignInService::FinishCreate(const std::string& email, const std::stri
   }
   SignInResult r;
   for (int tries = 0; tries < 3; ++tries) {
-    const std::string id = NewUserId();
+    const std::string id = NewSignInUserId();
     Stmt st(db_, "INSERT INTO account(email, user_id, display_name, password_hash, created_at) VALUES(?1, ?2, ?3, ?4, ?5)");
     st.Bind(1, email);
     st.Bind(2, id);
@@ -212,11 +174,11 @@ void SqliteSignInService::FinishCreate(const std::string& email, const std::stri
 
 void SqliteSignInService::SignIn(std::string_view email, std::string_view password, SignInCallback done) {
   if (Faulted(done)) return;
-  if (const SignInError e = CheckInput(email, password); e != SignInError::None) {
+  if (const SignInError e = CheckSignInInput(email, password, false); e != SignInError::None) {
     Answer(std::move(done), Failure(e), options_.latencySeconds);
     return;
   }
-  std::string key = Lower(email);
+  std::string key = SignInAddressKey(email);
   double wait = 0.0;
   if (auto it = throttle_.find(key); it != throttle_.end()) wait = std::max(0.0, it->second.heldUntil - Now());
   std::weak_ptr<SqliteSignInService> self = weak_from_this();

@@ -31,7 +31,7 @@ class SqliteSignInService final : public ISignInService, public std::enable_shar
   static constexpr unsigned long long MIN_OPS_LIMIT = 2;
   static constexpr std::size_t MIN_MEM_LIMIT_BYTES = std::size_t{19} << 20;
   /// Failures of one address are forgotten this long after the last one.
-  static constexpr double FAILURE_MEMORY_SECONDS = 15.0 * 60.0;
+  static constexpr double FAILURE_MEMORY_SECONDS = SIGN_IN_FAILURE_MEMORY_SECONDS;
 
   /// Opens (or creates) the file; ":memory:" keeps the accounts in memory. A file that is not
   /// an account store makes the service unavailable and is left untouched.

@@ -1,0 +1,25 @@
+#pragma once
+// The server's settings: from a config file (lines "name = value", "#" comments) and the
+// environment (BRINDLEHOP_<NAME>, which wins). No setting has a built-in secret.
+#include <cstddef>
+#include <string>
+
+namespace bh::server {
+
+struct ServerSettings {
+  std::string databaseUrl;  ///< libpq connection string or URI; may hold a password: never logged
+  std::string listen = "127.0.0.1";
+  int port = 8787;
+  int threads = 8;
+  int tokenDays = 30;
+  std::size_t maxBodyBytes = std::size_t{1} << 20;
+  unsigned long long passwordOpsLimit = 2;
+  std::size_t passwordMemLimitBytes = std::size_t{64} << 20;
+  int testPauseInUpdateMs = 0;  ///< tests only: the server sleeps inside a multi-path update
+
+  /// Reads `configFile` (when not empty) and then the environment. Empty on success, else
+  /// the problem (naming the setting, never its value).
+  std::string Load(const std::string& configFile);
+};
+
+}  // namespace bh::server
