@@ -6,6 +6,7 @@
 #include "platform/core/JsonFile.h"
 #include "platform/core/Log.h"
 #include "platform/services/HttpJsonDatabase.h"
+#include "platform/services/ServerConnection.h"
 #include "platform/services/SqliteKeyValueStore.h"
 
 namespace bh {
@@ -27,6 +28,12 @@ std::unique_ptr<World> CreateGameWorld(WorldOptions options) {
       std::make_shared<SqliteKeyValueStore>(dir.empty() ? std::filesystem::path(":memory:") : dir / "prefs.sqlite"));
   InstallGameServices(*world);
   return world;
+}
+
+void AwaitServiceAnswers(World& world) {
+  // Bounded by the requests' own time-out, plus a margin.
+  constexpr int WAIT_MS = 10000;
+  if (auto* db = dynamic_cast<HttpJsonDatabase*>(world.services().Get<IJsonDatabase>())) db->server().AwaitAnswers(WAIT_MS);
 }
 
 void FinishServiceCalls(World& world) {

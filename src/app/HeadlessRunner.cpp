@@ -136,6 +136,7 @@ int RunHeadless(const RunOptions& o) {
     stats.Begin();
     world->Step(o.dt);
     stats.End(render ? render->drawItemCount() : 0);
+    AwaitServiceAnswers(*world);
     previous = std::move(touches);
     if (o.afterFrame) o.afterFrame(*world, f);
   }

@@ -17,6 +17,12 @@ namespace bh {
 
 using nlohmann::json;
 
+namespace {
+/// Reads on the wire at once: a screen that asks for many nodes (the stage list's stars)
+/// must not take every worker of the server, nor wait behind its own connections.
+constexpr int MAX_READS_IN_FLIGHT = 4;
+}  // namespace
+
 HttpJsonDatabase::HttpJsonDatabase(std::shared_ptr<ServerConnection> server, std::function<std::string()> currentPlayer)
     : server_(std::move(server)), currentPlayer_(std::move(currentPlayer)) {}
 
@@ -95,7 +101,7 @@ void HttpJsonDatabase::Enqueue(bool write, std::function<void(std::function<void
 void HttpJsonDatabase::StartReady() {
   while (!queue_.empty()) {
     Op& front = queue_.front();
-    if (writeRunning_ || (front.write && running_ > 0)) return;
+    if (writeRunning_ || (front.write && running_ > 0) || running_ >= MAX_READS_IN_FLIGHT) return;
     Op op = std::move(front);
     queue_.pop_front();
     ++running_;

@@ -20,6 +20,7 @@ class HttpJsonDatabase final : public IJsonDatabase, public std::enable_shared_f
   /// `currentPlayer` answers the device's player id (the owner of writes whose path names none).
   HttpJsonDatabase(std::shared_ptr<ServerConnection> server, std::function<std::string()> currentPlayer);
 
+  [[nodiscard]] ServerConnection& server() noexcept { return *server_; }
   /// Calls not answered yet.
   [[nodiscard]] bool busy() const noexcept { return !queue_.empty() || running_ > 0; }
 

@@ -112,6 +112,8 @@ ServerConnection::ServerConnection(std::string baseUrl, Poster post, Options opt
   GlobalInit();
   while (!base_.empty() && base_.back() == '/') base_.pop_back();
   multi_ = curl_multi_init();
+  // A few kept-alive connections serve every request; more would hold more of the server's workers.
+  curl_multi_setopt(static_cast<CURLM*>(multi_), CURLMOPT_MAX_HOST_CONNECTIONS, 4L);
 }
 
 ServerConnection::~ServerConnection() {
@@ -174,6 +176,17 @@ void ServerConnection::Send(const std::string& method, const std::string& target
   curl_multi_add_handle(static_cast<CURLM*>(multi_), e);
   transfers_[e] = std::move(t);
   SchedulePump();
+}
+
+void ServerConnection::AwaitAnswers(int timeoutMs) {
+  auto* m = static_cast<CURLM*>(multi_);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  int running = 0;
+  curl_multi_perform(m, &running);
+  while (running > 0 && std::chrono::steady_clock::now() < until) {
+    curl_multi_poll(m, nullptr, 0, 20, nullptr);
+    curl_multi_perform(m, &running);
+  }
 }
 
 void ServerConnection::SchedulePump() {

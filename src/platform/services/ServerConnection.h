@@ -79,6 +79,10 @@ class ServerConnection : public std::enable_shared_from_this<ServerConnection> {
   /// device secret). The token expires on the server; then the player signs in again.
   void SetToken(const std::string& owner, const std::string& token, bool remember = false);
   [[nodiscard]] bool HasToken(const std::string& owner) const { return tokens_.count(owner) > 0; }
+  /// Blocks until every request on the wire has its answer (or `timeoutMs` passed); the
+  /// answers are still handed on by the next pump. Headless runs call it after each frame,
+  /// so that a scripted run sees each answer on the next frame, as with the embedded backends.
+  void AwaitAnswers(int timeoutMs);
   /// Requests on the wire or waiting for a token.
   [[nodiscard]] int pendingCount() const noexcept;
 
