@@ -8,10 +8,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
+#include <string_view>
 #include <thread>
 
 #include "app/FramePacer.h"
@@ -33,6 +36,8 @@
 #include "platform/services/FileSystem.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Widgets.h"
+#include "player/RocketButton.h"
+#include "player/RocketController_Tate.h"
 
 namespace bh {
 
@@ -93,6 +98,45 @@ std::string ChooseScene(SdlWindow& window, SdlRenderBackend& backend, const std:
     window.EndFrame();
     SDL_Delay(16);
   }
+}
+
+/// Where the screenshot key writes: "screenshots/" under the data directory, named by the
+/// local time (a second taken in the same millisecond gets a number).
+std::filesystem::path ScreenshotPath(const std::filesystem::path& dataDir) {
+  const auto now = std::chrono::system_clock::now();
+  const std::time_t t = std::chrono::system_clock::to_time_t(now);
+  const long long ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+  std::tm local{};
+  localtime_r(&t, &local);
+  char name[64];
+  std::strftime(name, sizeof name, "brindlehop-%Y%m%d-%H%M%S", &local);
+  const std::filesystem::path dir = dataDir / "screenshots";
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  char stamp[16];
+  std::snprintf(stamp, sizeof stamp, "-%03lld", ms);
+  std::filesystem::path p = dir / (std::string(name) + stamp + ".png");
+  for (int n = 2; std::filesystem::exists(p, ec); ++n) p = dir / (std::string(name) + stamp + "-" + std::to_string(n) + ".png");
+  return p;
+}
+
+/// A dark box of text lines at the picture's top-left.
+void DrawTextBox(SdlRenderBackend& backend, SdlWindow& window, const std::vector<std::string>& lines, float top) {
+  if (lines.empty()) return;
+  const Rect v = window.viewport();
+  const int size = std::max(12, static_cast<int>(v.height / 60.0f));
+  const float pad = static_cast<float>(size) * 0.4f;
+  const float lineH = static_cast<float>(size) * 1.3f;
+  std::size_t longest = 0;
+  for (const std::string& l : lines) longest = std::max(longest, l.size());
+  SDL_Renderer* r = window.renderer();
+  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(r, 0, 0, 0, 170);
+  const SDL_FRect box{pad, top, static_cast<float>(longest) * static_cast<float>(size) * 0.55f + 2 * pad,
+                      lineH * static_cast<float>(lines.size()) + pad};
+  SDL_RenderFillRectF(r, &box);
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    backend.text().DrawString(lines[i], 2 * pad, top + pad * 0.5f + lineH * static_cast<float>(i), size, {0.85f, 1, 0.6f, 1});
 }
 
 int Screenshot(DesktopOptions o) {
@@ -172,6 +216,9 @@ int Play(DesktopOptions o) {
   auto audio = std::make_shared<SdlAudioBackend>();
   SdlInputMapper mapper;
   UpdateViewport(*window, mapper, nullptr);
+  // Pads already plugged in arrive as device-added events.
+  const bool pads = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+  if (!pads) Log::Warning(std::string("no game controllers: ") + SDL_GetError());
 
   WorldOptions options;
   options.dataDir = o.run.dataDir;
@@ -210,22 +257,37 @@ int Play(DesktopOptions o) {
   FramePacer pacer(displayHz, vsync);
   FrameStats stats;
   const RenderSystem* render = world->GetSubsystem<RenderSystem>();
+  // --stats: the last two seconds' figures over the picture; notices (a saved screenshot)
+  // below them for a few seconds.
+  std::size_t liveObjects = 0;
+  std::string notice, pendingShot;
+  double noticeUntil = 0.0;
+  backend->SetOverlay([&](SdlRenderBackend& b) {
+    float top = 0.0f;
+    if (o.run.stats) {
+      const FrameStats::Window recent = stats.Recent(120);
+      char l1[96], l2[96];
+      std::snprintf(l1, sizeof l1, "frame %.2f ms avg, p99 %.2f ms", recent.meanMs, recent.p99Ms);
+      std::snprintf(l2, sizeof l2, "draw calls %zu, live objects %zu", b.drawCalls(), liveObjects);
+      DrawTextBox(b, *window, {l1, l2}, top = 8.0f);
+      top += window->viewport().height / 60.0f * 2.6f + 24.0f;
+    }
+    if (!notice.empty() && static_cast<double>(SDL_GetTicks64()) / 1000.0 < noticeUntil) DrawTextBox(b, *window, {notice}, top + 8.0f);
+  });
   auto seconds = [] {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
   };
   bool focused = true, hidden = false, quit = false;
   Uint64 last = SDL_GetPerformanceCounter();
-  while (!quit) {
+  while (!quit && (o.playFrames < 0 || frame < o.playFrames)) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
       if (e.type == SDL_QUIT) quit = true;
       else if (e.type == SDL_WINDOWEVENT && e.window.windowID == window->windowId()) {
         switch (e.window.event) {
           case SDL_WINDOWEVENT_FOCUS_LOST:
-            // Coming back, the player finds the stage paused, as on a phone.
             focused = false;
-            mapper.ReleaseAll();
-            PressPauseButton(*world);
+            PauseForFocusLoss(*world, mapper);
             break;
           case SDL_WINDOWEVENT_FOCUS_GAINED: focused = true; break;
           case SDL_WINDOWEVENT_MINIMIZED: case SDL_WINDOWEVENT_HIDDEN: hidden = true; break;
@@ -250,8 +312,13 @@ int Play(DesktopOptions o) {
       continue;
     }
     if (auto* app = world->services().Get<IApplication>(); app && app->quitRequested()) break;
-    if (mapper.TakeEscape()) PressPauseButton(*world);
-    std::vector<Touch> touches = mapper.TakeFrameTouches();
+    PauseOnPauseKey(*world, mapper);
+    if (mapper.TakeScreenshotKey() && pendingShot.empty()) {
+      pendingShot = ScreenshotPath(o.run.dataDir).string();
+      backend->RequestScreenshot(pendingShot);
+    }
+    const std::optional<KnobTarget> knob = mapper.aiming() ? FindKnob(*world) : std::nullopt;
+    std::vector<Touch> touches = mapper.TakeFrameTouches(knob ? &*knob : nullptr);
     const std::string typed = mapper.TakeTypedText();
     if (recording) {
       // The script format keeps an axis until it changes: record only the changes.
@@ -266,6 +333,13 @@ int Play(DesktopOptions o) {
     stats.Begin();
     world->Step(recording ? o.run.dt : SimulationFrameTime(real));
     stats.End(render ? render->drawItemCount() : 0);
+    if (o.run.stats && frame % 30 == 0) liveObjects = LiveObjects(*world);
+    if (!pendingShot.empty() && !backend->screenshotPending()) {
+      notice = backend->lastScreenshotOk() ? "Screenshot: " + pendingShot : "Screenshot failed (see the log)";
+      Log::Info(notice);
+      noticeUntil = static_cast<double>(SDL_GetTicks64()) / 1000.0 + 3.0;
+      pendingShot.clear();
+    }
     ++frame;
     if (const double wait = pacer.FrameDone(seconds()); wait > 0.0)
       std::this_thread::sleep_for(std::chrono::duration<double>(wait));
@@ -294,6 +368,7 @@ int Play(DesktopOptions o) {
     }
   }
   backend->SetWorld(nullptr);
+  if (pads) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
   return 0;
 }
 }  // namespace
@@ -313,6 +388,29 @@ bool PressPauseButton(World& world) {
   });
   if (found) found->Click();
   return found != nullptr;
+}
+
+bool PauseOnPauseKey(World& world, SdlInputMapper& input) { return input.TakeEscape() && PressPauseButton(world); }
+
+bool PauseForFocusLoss(World& world, SdlInputMapper& input) {
+  // Coming back, the player finds the stage paused, as on a phone, with nothing held.
+  input.ReleaseAll();
+  return PressPauseButton(world);
+}
+
+std::optional<KnobTarget> FindKnob(World& world) {
+  std::optional<KnobTarget> found;
+  world.ForEachObject([&](GameObject& obj) {
+    if (found || !obj.activeInHierarchy()) return;
+    const Component* knob = obj.GetComponent<RocketButton>();
+    if (!knob) knob = obj.GetComponent<RocketController_Tate>();
+    const auto* rect = obj.GetComponent<RectTransform>();
+    if (!knob || !knob->enabled() || !rect) return;
+    const Rect screen = rect->ScreenRect(), canvas = rect->CanvasRect();
+    const float pixelsPerUnit = canvas.width > 0.0f ? screen.width / canvas.width : 1.0f;
+    found = KnobTarget{{std::round(screen.center().x), std::round(screen.center().y)}, RocketButton::MAX_DISTANCE * pixelsPerUnit};
+  });
+  return found;
 }
 
 std::vector<std::string> ListContentScenes(const World& world) {
@@ -348,9 +446,12 @@ DesktopOptions ParseDesktopOptions(const CommandLine& cl) {
     }
     if (o.screenshot.empty()) throw UsageError{"--at-frame needs --screenshot FILE.png"};
   }
+  // A window run with --stats may stop by itself after --frames, to be measured.
+  o.playFrames = o.screenshot.empty() && cl.Has("--frames") && o.run.stats ? o.run.frames : -1;
   if (o.screenshot.empty())
     for (const char* flag : {"--input", "--frames", "--dump"})
-      if (cl.Has(flag)) throw UsageError{std::string(flag) + " is for --headless or --screenshot runs"};
+      if (cl.Has(flag) && !(o.playFrames >= 0 && std::string_view(flag) == "--frames"))
+        throw UsageError{std::string(flag) + " is for --headless or --screenshot runs (--frames also with --stats)"};
   if (!o.screenshot.empty() && o.run.scene.empty()) throw UsageError{"--screenshot needs --scene NAME"};
   return o;
 }

@@ -24,8 +24,12 @@ void FrameStats::Begin() noexcept {
 void FrameStats::End(std::size_t drawItems) noexcept {
   const std::uint64_t ns = NowNs() - startNs_;
   allocations_ += g_allocationCount.load(std::memory_order_relaxed) - startAllocations_;
+  Record(static_cast<double>(ns) * 1e-9, drawItems);
+}
+
+void FrameStats::Record(double seconds, std::size_t drawItems) {
   drawItems_ += static_cast<double>(drawItems);
-  costs_.push_back(static_cast<double>(ns) * 1e-9);
+  costs_.push_back(seconds);
 }
 
 double FrameStats::meanMs() const noexcept {
@@ -35,12 +39,22 @@ double FrameStats::meanMs() const noexcept {
   return sum / static_cast<double>(costs_.size()) * 1e3;
 }
 
-double FrameStats::p99Ms() const {
-  if (costs_.empty()) return 0.0;
-  std::vector<double> sorted = costs_;
-  std::sort(sorted.begin(), sorted.end());
-  const auto rank = static_cast<std::size_t>(std::ceil(0.99 * static_cast<double>(sorted.size())));
-  return sorted[std::clamp<std::size_t>(rank, 1, sorted.size()) - 1] * 1e3;
+double Percentile99Ms(std::vector<double> seconds) {
+  if (seconds.empty()) return 0.0;
+  std::sort(seconds.begin(), seconds.end());
+  const auto rank = static_cast<std::size_t>(std::ceil(0.99 * static_cast<double>(seconds.size())));
+  return seconds[std::clamp<std::size_t>(rank, 1, seconds.size()) - 1] * 1e3;
+}
+
+double FrameStats::p99Ms() const { return Percentile99Ms(costs_); }
+
+FrameStats::Window FrameStats::Recent(std::size_t n) const {
+  n = std::min(n, costs_.size());
+  if (n == 0) return {};
+  std::vector<double> last(costs_.end() - static_cast<std::ptrdiff_t>(n), costs_.end());
+  double sum = 0;
+  for (double c : last) sum += c;
+  return {sum / static_cast<double>(n) * 1e3, Percentile99Ms(std::move(last))};
 }
 
 double FrameStats::drawItemsPerFrame() const noexcept {

@@ -22,12 +22,19 @@ class FrameStats {
   void Begin() noexcept;
   /// Ends the frame begun last; `drawItems` is what the frame drew.
   void End(std::size_t drawItems) noexcept;
+  /// A frame measured elsewhere (seconds).
+  void Record(double seconds, std::size_t drawItems);
 
   [[nodiscard]] std::size_t frames() const noexcept { return costs_.size(); }
   [[nodiscard]] double meanMs() const noexcept;
   /// The cost no more than 1 % of the frames exceed.
   [[nodiscard]] double p99Ms() const;
   [[nodiscard]] double drawItemsPerFrame() const noexcept;
+  /// Mean and 99th percentile (ms) of the last `n` frames, for a live overlay.
+  struct Window {
+    double meanMs = 0, p99Ms = 0;
+  };
+  [[nodiscard]] Window Recent(std::size_t n) const;
   /// -1 where allocations are not counted.
   [[nodiscard]] double allocationsPerFrame() const noexcept;
 
@@ -40,6 +47,9 @@ class FrameStats {
   std::uint64_t allocations_ = 0;
   double drawItems_ = 0;
 };
+
+/// The 99th percentile (nearest rank) of `seconds`, in ms; 0 for none.
+[[nodiscard]] double Percentile99Ms(std::vector<double> seconds);
 
 /// Objects in every loaded scene, active or not.
 [[nodiscard]] std::size_t LiveObjects(const World& world);

@@ -125,7 +125,7 @@ int RunHeadless(const RunOptions& o) {
   FrameStats stats;
   const RenderSystem* render = world->GetSubsystem<RenderSystem>();
   for (long long f = 0; f < o.frames; ++f) {
-    std::vector<Touch> touches = script.TouchesFor(f, previous);
+    std::vector<Touch> touches = o.touchSource ? o.touchSource(*world, f) : script.TouchesFor(f, previous);
     const auto& axes = script.AxesFor(f);
     const std::string& typed = script.TextFor(f);
     recorder.Add(f, touches, axes, typed);
@@ -139,12 +139,14 @@ int RunHeadless(const RunOptions& o) {
     AwaitServiceAnswers(*world);
     previous = std::move(touches);
     if (o.afterFrame) o.afterFrame(*world, f);
+    if (o.stop && o.stop()) break;
   }
 
   if (o.atEnd) o.atEnd(*world);
   if (o.stats) std::fprintf(stderr, "%s\n", stats.Report(*world).c_str());
   ReplayFile replay;
-  replay.contentVersion = ContentVersion(world->options().contentRoot);
+  // Hashing the whole content is for recordings only.
+  if (!o.recordFile.empty()) replay.contentVersion = ContentVersion(world->options().contentRoot);
   replay.programVersion = BH_VERSION;
   replay.scene = o.scene;
   replay.seed = o.seed;

@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -16,6 +17,7 @@
 namespace bh {
 
 class World;
+struct Touch;
 
 struct RunOptions {
   std::string scene;
@@ -32,8 +34,12 @@ struct RunOptions {
   std::string server;  ///< --server URL: the database and sign-in on brindlehop-server
   bool stats = false;
   bool logAll = false;  ///< --log: echo every log line to stderr, not only errors
+  /// Gives each frame's touches instead of the script (a device mapped to touches).
+  std::function<std::vector<Touch>(World&, long long frame)> touchSource;
   /// Called after each frame (screenshots, replays hook in here).
   std::function<void(World&, long long frame)> afterFrame;
+  /// Asked after each frame: true ends the run there (a viewer left).
+  std::function<bool()> stop;
   /// Called once after the last frame.
   std::function<void(World&)> atEnd;
 };

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <deque>
 #include <map>
+#include <queue>
 #include <random>
 #include <set>
 #include <utility>
@@ -26,6 +27,7 @@
 #include "player/PlayerCondition.h"
 #include "stage/ItemAct_Coin.h"
 #include "stage/MissionManager.h"
+#include "stage/NumberStatusManager.h"
 
 namespace bh {
 namespace {
@@ -149,6 +151,32 @@ Style StyleFor(int attempt, const std::vector<Style>& base) {
   return s;
 }
 
+/// A boss is beaten by flying into it. Each launch at it is a decision the search varies: the
+/// aim's offset from the boss, how far the knob is pulled, and a wait before launching (a
+/// dodge by timing); the last one flies away and up, out of a coming strike.
+struct FightChoice {
+  float angle = 0;  ///< radians off the line to the boss
+  float pull = 150;
+  int wait = 0;  ///< frames
+};
+constexpr FightChoice FIGHT_CHOICES[] = {{0, 150, 0}, {0.35f, 150, 0}, {-0.35f, 150, 0}, {0, 150, 40}, {0, 100, 0}, {2.5f, 150, 0}};
+constexpr int FIGHT_CHOICE_COUNT = static_cast<int>(sizeof(FIGHT_CHOICES) / sizeof(FIGHT_CHOICES[0]));
+
+/// The stage's live boss, if any.
+GameObject* LiveBoss(World& w, EnemyStatus*& status) {
+  status = nullptr;
+  for (const char* holder : {"GameManager/Enemies", "GameManager/Enemy"})
+    if (GameObject* h = w.Find(holder))
+      for (const auto& e : h->children()) {
+        auto* st = e->GetComponent<EnemyStatus>();
+        if (st && st->Boss && e->activeInHierarchy() && st->nowhp >= 1.0f) {
+          status = st;
+          return e.get();
+        }
+      }
+  return nullptr;
+}
+
 int MissionCount(const MissionManager* m) { return m ? int{m->mission_1} + int{m->mission_2} + int{m->mission_3} : 0; }
 
 float Length(Vec2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
@@ -170,7 +198,17 @@ GameObject* InSight(World& w, const char* holder, const Grid& grid, Vec2 body, b
   return nullptr;
 }
 
-SolveResult Attempt(const SolveOptions& o, const Style& style, Clock::time_point deadline) {
+/// The fight decisions an attempt took: the choice made and the fight's state just before it.
+struct FightStep {
+  int choice = 0;
+  float bossHp = 0;
+  int health = 0;
+};
+
+/// One whole run. `fight` gives the choice of each fight decision in turn (the default
+/// choice past its end); the decisions taken are appended to `steps`.
+SolveResult Attempt(const SolveOptions& o, const Style& style, Clock::time_point deadline, const std::vector<int>& fight = {},
+                    std::vector<FightStep>* steps = nullptr) {
   SolveResult r;
   std::error_code ec;
   fs::remove_all(o.dataDir, ec);
@@ -188,8 +226,25 @@ SolveResult Attempt(const SolveOptions& o, const Style& style, Clock::time_point
   int goalRow = 0, hunts = 0;
   PlayerCondition* pc = nullptr;
   MissionManager* missions = nullptr;
-  long long frame = 0;
-  for (; frame < o.maxFrames && Clock::now() < deadline; ++frame) {
+  long long frame = 0, holdUntil = -1;
+  std::size_t decisions = 0;
+  auto launch = [&](float angle, float pull, int flightFrames) {
+    const float px = KNOB_X - std::cos(angle) * pull, py = KNOB_Y - std::sin(angle) * pull;
+    plan = {{touch(TouchPhase::Began, KNOB_X, KNOB_Y)}, {touch(TouchPhase::Moved, KNOB_X, KNOB_Y)}};
+    for (int k = 1; k <= 4; ++k)
+      plan.push_back({touch(TouchPhase::Moved, KNOB_X + (px - KNOB_X) * k / 4.0f, KNOB_Y + (py - KNOB_Y) * k / 4.0f)});
+    plan.push_back({touch(TouchPhase::Ended, px, py)});
+    // A flight of known length ends at its target with a tap; an open one runs into what it hits.
+    if (flightFrames > 0) {
+      for (int k = 0; k < flightFrames; ++k) plan.push_back({});
+      plan.push_back({touch(TouchPhase::Began, KNOB_X, KNOB_Y)});
+      plan.push_back({touch(TouchPhase::Ended, KNOB_X, KNOB_Y)});
+    } else {
+      plan.push_back({});
+    }
+    ++r.launches;
+  };
+  for (; frame < (r.boss ? std::max(o.maxFrames, o.fightFrames) : o.maxFrames) && Clock::now() < deadline; ++frame) {
     std::vector<Touch> now;
     if (!plan.empty()) {
       now = std::move(plan.front());
@@ -221,6 +276,32 @@ SolveResult Attempt(const SolveOptions& o, const Style& style, Clock::time_point
     r.reachedY = std::max(r.reachedY, pos.y);
     if (pc->isGoal || pc->isDeath) break;
     if (!plan.empty() || pc->isRocket || pc->isRocketReady) continue;
+    EnemyStatus* bossStatus = nullptr;
+    if (GameObject* boss = LiveBoss(*world, bossStatus)) {
+      r.boss = true;
+      r.bossHp = bossStatus->nowhp;
+      if (pc->isSticking) {  // dropped by a tap, back to the floor the boss walks on
+        plan = {{touch(TouchPhase::Began, KNOB_X, KNOB_Y)}, {touch(TouchPhase::Ended, KNOB_X, KNOB_Y)}, {}};
+        continue;
+      }
+      if (!pc->isGround || pc->enegy <= 60.0f || frame < holdUntil) continue;
+      FightChoice c;
+      if (holdUntil < 0) {
+        const int pick = decisions < fight.size() ? fight[decisions] : 0;
+        if (steps) steps->push_back({pick, bossStatus->nowhp, pc->health});
+        ++decisions;
+        c = FIGHT_CHOICES[pick];
+        if (c.wait > 0) {
+          holdUntil = frame + c.wait;
+          continue;
+        }
+      }
+      holdUntil = -1;
+      const auto bp = boss->transform().position();
+      const float angle = std::atan2(bp.y + 0.5f - (pos.y + 0.4f), bp.x - pos.x) + c.angle;
+      launch(angle, c.pull, 0);
+      continue;
+    }
     if (pc->enegy < (pc->isGround || pc->isSticking ? 60.0f : 30.0f)) continue;
     const Vec2 body{pos.x, pos.y + 0.4f};
     // The way up: a breadth-first walk over the free cells to the goal's rows; the farthest
@@ -255,27 +336,24 @@ SolveResult Attempt(const SolveOptions& o, const Style& style, Clock::time_point
     const Vec2 to = target - body;
     const float dist = Length(to);
     if (dist < 0.3f) continue;
-    const float angle = std::atan2(to.y, to.x) + style.jitter;
-    const float px = KNOB_X - std::cos(angle) * style.pull, py = KNOB_Y - std::sin(angle) * style.pull;
-    plan = {{touch(TouchPhase::Began, KNOB_X, KNOB_Y)}, {touch(TouchPhase::Moved, KNOB_X, KNOB_Y)}};
-    for (int k = 1; k <= 4; ++k)
-      plan.push_back({touch(TouchPhase::Moved, KNOB_X + (px - KNOB_X) * k / 4.0f, KNOB_Y + (py - KNOB_Y) * k / 4.0f)});
-    plan.push_back({touch(TouchPhase::Ended, px, py)});
     // The flight runs at about 10 units a second; a tap ends it at the target.
-    const int flightFrames = std::max(1, static_cast<int>((dist + overshoot) / 10.0f * 60.0f * style.flightScale) - 1);
-    for (int k = 0; k < flightFrames; ++k) plan.push_back({});
-    plan.push_back({touch(TouchPhase::Began, KNOB_X, KNOB_Y)});
-    plan.push_back({touch(TouchPhase::Ended, KNOB_X, KNOB_Y)});
-    ++r.launches;
+    launch(std::atan2(to.y, to.x) + style.jitter, style.pull,
+           std::max(1, static_cast<int>((dist + overshoot) / 10.0f * 60.0f * style.flightScale) - 1));
   }
   r.frames = frame + 1;
   if (pc) {
-    r.cleared = pc->isGoal;
+    // A stage without a time limit ends in isGoal when its clock runs out: no clear.
+    const auto* clock = world->FindObjectOfType<NumberStatusManager>();
+    r.cleared = pc->isGoal && !(clock && clock->timeUp);
     r.coins = pc->coin;
     r.gems = pc->gem;
     r.health = pc->health;
   }
   if (missions) r.kills = missions->killEnemyNumber;
+  if (r.boss) {
+    EnemyStatus* st = nullptr;
+    r.bossHp = LiveBoss(*world, st) ? st->nowhp : 0.0f;
+  }
   // The goal mission is filed with the clear; coins and enemies are known by now.
   r.missions = (r.cleared ? 1 : 0) + (missions && missions->coinNumber > 0 && missions->getCoinNumber >= missions->coinNumber) +
                (missions && missions->killEnemyNumber >= missions->enemyNumber);
@@ -286,7 +364,62 @@ SolveResult Attempt(const SolveOptions& o, const Style& style, Clock::time_point
 bool Better(const SolveResult& a, const SolveResult& b) {
   if (a.cleared != b.cleared) return a.cleared;
   if (a.missions != b.missions) return a.missions > b.missions;
+  if (a.boss && b.boss && a.bossHp != b.bossHp) return a.bossHp < b.bossHp;
   return a.reachedY > b.reachedY;
+}
+
+/// How far a lost fight got: the boss's hit points taken count most, the health kept next.
+double FightScore(const SolveResult& r) {
+  return (r.cleared ? 1e6 : 0) + 1e4 * r.missions - 4.0 * r.bossHp + r.health + 1e-4 * static_cast<double>(r.frames);
+}
+
+bool Done(const SolveOptions& o, const SolveResult& r) { return r.cleared && (!o.allMissions || r.missions == 3); }
+
+/// Boss stages: a best-first search over the fight's launch choices. A node is a list of
+/// choices (the default past its end) scored by its whole run; expanding the best node tries
+/// every other choice at each of the last few decisions before its run ended, so the search
+/// backs up from a lost fight to the launches that led into it. The run from the stage's
+/// start is the saved state: the game is deterministic, so replaying the choices puts the
+/// fight back where it was, and the found touches replay the same way.
+SolveResult SearchFight(const SolveOptions& o, const Style& style, Clock::time_point deadline, SolveResult best,
+                        std::vector<FightStep> firstSteps, int& attempts) {
+  constexpr std::size_t BACK_UP = 4;
+  struct Node {
+    double score;
+    std::vector<int> taken;  ///< the choices of every decision its run took
+  };
+  auto worse = [](const Node& a, const Node& b) { return a.score < b.score; };
+  std::priority_queue<Node, std::vector<Node>, decltype(worse)> open(worse);
+  std::set<std::vector<int>> tried{{}};
+  auto takenOf = [](const std::vector<FightStep>& steps) {
+    std::vector<int> out;
+    for (const FightStep& s : steps) out.push_back(s.choice);
+    return out;
+  };
+  open.push({FightScore(best), takenOf(firstSteps)});
+  while (!open.empty() && !Done(o, best) && Clock::now() < deadline) {
+    const Node node = open.top();
+    open.pop();
+    const std::size_t n = node.taken.size();
+    for (std::size_t back = 1; back <= std::min(BACK_UP, n) && !Done(o, best); ++back) {
+      const std::size_t at = n - back;
+      for (int c = 0; c < FIGHT_CHOICE_COUNT && !Done(o, best) && Clock::now() < deadline; ++c) {
+        if (c == node.taken[at]) continue;
+        std::vector<int> choices(node.taken.begin(), node.taken.begin() + static_cast<std::ptrdiff_t>(at));
+        choices.push_back(c);
+        if (!tried.insert(choices).second) continue;
+        std::vector<FightStep> steps;
+        SolveResult r = Attempt(o, style, deadline, choices, &steps);
+        ++attempts;
+        if (o.trace)
+          std::fprintf(stderr, "fight %d: goal %d boss hp %.0f health %d after %zu launches at the boss, %lld frames\n", attempts,
+                       r.cleared, r.bossHp, r.health, steps.size(), r.frames);
+        open.push({FightScore(r), takenOf(steps)});
+        if (Better(r, best)) best = std::move(r);
+      }
+    }
+  }
+  return best;
 }
 
 }  // namespace
@@ -299,12 +432,18 @@ SolveResult SolveStage(const SolveOptions& o) {
   best.reachedY = -1e9f;
   int attempt = 0;
   for (; Clock::now() < deadline; ++attempt) {
-    SolveResult r = Attempt(o, StyleFor(attempt, base), deadline);
+    std::vector<FightStep> steps;
+    SolveResult r = Attempt(o, StyleFor(attempt, base), deadline, {}, &steps);
+    if (r.boss && !Done(o, r)) {
+      ++attempt;
+      best = SearchFight(o, StyleFor(0, base), deadline, std::move(r), std::move(steps), attempt);
+      break;
+    }
     if (o.trace)
       std::fprintf(stderr, "attempt %d: goal %d missions %d reached %.1f of %.1f in %lld frames\n", attempt, r.cleared, r.missions,
                    r.reachedY, r.goalY, r.frames);
     if (attempt == 0 || Better(r, best)) best = std::move(r);
-    if (best.cleared && (!o.allMissions || best.missions == 3)) {
+    if (Done(o, best)) {
       ++attempt;
       break;
     }

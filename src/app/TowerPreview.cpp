@@ -103,24 +103,26 @@ struct BoxPainter {
   }
 };
 
-// The world box spanned by every collider below `root`.
-bool Extent(const GameObject& root, Vec2& lo, Vec2& hi) {
+// The world box spanned by the colliders below `root`; with `groundOnly`, by its solid ground
+// (an enemy's sight area can reach far beyond the stage), or every collider when it has none.
+bool Extent(const GameObject& root, Vec2& lo, Vec2& hi, bool groundOnly) {
   bool any = false;
   for (const BoxCollider2D* c : root.GetComponentsInChildren<BoxCollider2D>()) {
+    if (groundOnly && (c->isTrigger() || !c->gameObject().CompareTag("Ground"))) continue;
     const OrientedBox b = WorldBoxOf(*c);
     const Vec2 l = b.center - b.half, h = b.center + b.half;
     lo = any ? glm::min(lo, l) : l;
     hi = any ? glm::max(hi, h) : h;
     any = true;
   }
-  return any;
+  return any || (groundOnly && Extent(root, lo, hi, false));
 }
 
-// A picture of the box spanned by every collider below `root`, 25 pixels a unit, its
-// background filled; false (and `nothing` logged) when there is no collider.
-bool ColliderCanvas(const GameObject& root, const char* nothing, Surface& surf, BoxPainter& p) {
+// A picture of the box spanned by the colliders below `root` (see `Extent`), 25 pixels a unit,
+// its background filled; false (and `nothing` logged) when there is no collider.
+bool ColliderCanvas(const GameObject& root, const char* nothing, bool groundOnly, Surface& surf, BoxPainter& p) {
   Vec2 lo, hi;
-  if (!Extent(root, lo, hi)) {
+  if (!Extent(root, lo, hi, groundOnly)) {
     Log::Error(nothing);
     return false;
   }
@@ -147,6 +149,7 @@ Rgb PieceColour(const TowerPlacement& p) {
     case TowerPiece::Gem: return {0, 230, 230};
     case TowerPiece::Barrier: return {60, 120, 255};
     case TowerPiece::Star: return {255, 255, 255};
+    case TowerPiece::Magnet: return {230, 40, 60};
     case TowerPiece::Goal: return {0, 200, 80};
     default: return {90, 90, 90};
   }
@@ -300,7 +303,7 @@ bool WriteMazePicture(const MakeMaze& maze, const std::string& file) {
 bool WriteBattleTowerPicture(const BattleTowerCreate& tower, const std::string& file) {
   Surface surf{nullptr, SDL_FreeSurface};
   BoxPainter p{};
-  if (!ColliderCanvas(tower.gameObject(), "preview: the battle tower has no floors", surf, p)) return false;
+  if (!ColliderCanvas(tower.gameObject(), "preview: the battle tower has no floors", false, surf, p)) return false;
   for (const BattleTowerManager* floor : tower.gameObject().GetComponentsInChildren<BattleTowerManager>()) {
     const GameObject* gate = floor->Gate.get();
     for (const BoxCollider2D* c : floor->gameObject().GetComponentsInChildren<BoxCollider2D>()) {
@@ -321,7 +324,7 @@ bool WriteBattleTowerPicture(const BattleTowerCreate& tower, const std::string& 
 bool WriteStagePicture(const GameObject& root, const std::string& file) {
   Surface surf{nullptr, SDL_FreeSurface};
   BoxPainter p{};
-  if (!ColliderCanvas(root, "preview: the stage has no colliders", surf, p)) return false;
+  if (!ColliderCanvas(root, "preview: the stage has no colliders", true, surf, p)) return false;
   // Ground first, pieces over it; the player's own colliders are left out.
   for (int pass = 0; pass < 2; ++pass)
     for (const BoxCollider2D* c : root.GetComponentsInChildren<BoxCollider2D>()) {

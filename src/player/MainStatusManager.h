@@ -17,7 +17,7 @@ class MainStatusManager : public Component {
   static MainStatusManager* Instance;
 
   int chapter = 1;  ///< 1..10 story chapters; above 100 a bonus stage
-  int stage = 1;
+  int stage = 1;  ///< 0 while no stage has been played (the title sets it so): the menu then opens on the slider
   bool isClear = false;
   bool isBackFromBonusStage = false;
   bool debugLives = false;

@@ -158,6 +158,7 @@ class AutoStageCustom_Sci::Builder : public TowerSink {
       case TowerPiece::Gem: return &o_.gemItem;
       case TowerPiece::Barrier: return &o_.barrierItem;
       case TowerPiece::Star: return &o_.starItem;
+      case TowerPiece::Magnet: return &o_.magnetItem;
     }
     return nullptr;
   }
@@ -234,6 +235,7 @@ void AutoStageCustom_Sci::Reflect(TypeBuilder<AutoStageCustom_Sci>& b) {
   b.Field("gemItem", &A::gemItem);
   b.Field("barrierItem", &A::barrierItem);
   b.Field("starItem", &A::starItem);
+  b.Field("magnetItem", &A::magnetItem);
   b.Field("releaseBelow", &A::releaseBelow);
 }
 
@@ -267,6 +269,7 @@ TowerSettings AutoStageCustom_Sci::Settings() const {
   s.hasGem = !gemItem.empty();
   s.hasBarrier = !barrierItem.empty();
   s.hasStar = !starItem.empty();
+  s.hasMagnet = !magnetItem.empty();
   return s;
 }
 

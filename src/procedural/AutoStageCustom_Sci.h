@@ -32,7 +32,7 @@ class AutoStageCustom_Sci : public Component {
   std::vector<TemplateRef> groundTraps, airTraps;
   TemplateRef groundSpread, rightSpread, leftSpread;
   int itemVol = 0;
-  TemplateRef coinItem, gemItem, barrierItem, starItem;
+  TemplateRef coinItem, gemItem, barrierItem, starItem, magnetItem;
   /// Endless mode: rows more than this many units below the player's highest point are
   /// released (the camera's kill zone lies well above them). 0 keeps everything.
   float releaseBelow = 24.0f;

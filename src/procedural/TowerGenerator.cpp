@@ -50,7 +50,8 @@ std::string_view TowerPieceParent(TowerPiece k) noexcept {
     case TowerPiece::Coin:
     case TowerPiece::Gem:
     case TowerPiece::Barrier:
-    case TowerPiece::Star: return "Item";
+    case TowerPiece::Star:
+    case TowerPiece::Magnet: return "Item";
     default: return "Object";
   }
 }
@@ -74,6 +75,7 @@ std::string_view TowerPieceName(TowerPiece k) noexcept {
     case TowerPiece::Gem: return "gem";
     case TowerPiece::Barrier: return "barrier";
     case TowerPiece::Star: return "star";
+    case TowerPiece::Magnet: return "magnet";
   }
   return "?";
 }
@@ -225,7 +227,15 @@ void TowerGenerator::Create() {
     else Render(r - 1);
   }
   AirCreate();
-  if (coin_) CoinItemCreate(r);
+  if (coin_) {
+    // A trail's first coin may get a magnet a row below, which pulls the trail in. Without a
+    // magnet template no draw is taken, so such towers come out as before.
+    if (!trail_ && s_.hasMagnet && R() < preItmVol_) MagnetItemCreate(r);
+    CoinItemCreate(r);
+  }
+  trail_ = coin_;
+  lastRightWide_ = right_.wide;
+  lastLeftWide_ = left_.wide;
 
   ++hight_;
   --right_.range;
@@ -264,6 +274,13 @@ void TowerGenerator::CoinItemCreate(int r) {
   float x = ((0.4f * static_cast<float>(right_.wide) - 2.6f) + (2.6f - 0.4f * static_cast<float>(left_.wide))) / 2.0f;
   x += (r % 2 != 0) ? -0.15f : 0.15f;
   if (gem ? s_.hasGem : s_.hasCoin) Place(gem ? TowerPiece::Gem : TowerPiece::Coin, 0, x, CellY(r));
+}
+
+// In the middle of the space open in both this row and the one below.
+void TowerGenerator::MagnetItemCreate(int r) {
+  const float lo = 0.4f * static_cast<float>(std::max(right_.wide, lastRightWide_)) - 2.6f;
+  const float hi = 2.6f - 0.4f * static_cast<float>(std::max(left_.wide, lastLeftWide_));
+  if (hi - lo >= 0.4f) Place(TowerPiece::Magnet, 0, (lo + hi) / 2.0f, CellY(r) - 0.4f);
 }
 
 void TowerGenerator::BareRow() {

@@ -83,6 +83,7 @@ class TowerGenerator {
   void GroundTrapCreate(const Side& S, bool isRight);
   void AirCreate();
   void CoinItemCreate(int r);
+  void MagnetItemCreate(int r);
   void Render(int q);
   void DelimitRender(int q);
   void WallRender(int q);
@@ -107,6 +108,8 @@ class TowerGenerator {
   int groundId_ = 0;
   int switchLapse_ = 0;
   bool coin_ = false;
+  bool trail_ = false;  ///< the last row had a trail coin
+  int lastRightWide_ = 0, lastLeftWide_ = 0;  ///< the ledges' widths in the last row
   bool renderLeft_ = false;
   bool setUp_ = false;
   std::deque<Row> rows_;  ///< rows firstRow_ … hight_ - 1 (at most three)

@@ -22,6 +22,7 @@ enum class TowerPiece {
   Gem,
   Barrier,
   Star,
+  Magnet,  ///< at the foot of a coin trail, when the stage has a magnet template
 };
 
 /// The child of the generator a piece is parented to ("" = the generator itself).

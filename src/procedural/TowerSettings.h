@@ -35,6 +35,7 @@ struct TowerSettings {
   bool hasGem = true;
   bool hasBarrier = true;
   bool hasStar = true;
+  bool hasMagnet = false;
 };
 
 }  // namespace bh

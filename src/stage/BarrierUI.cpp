@@ -9,7 +9,7 @@
 namespace bh {
 
 void BarrierUI::Update() {
-  if (const PlayerCondition* pc = PlayerCondition::On(stage::StageRootOr(world(), gameManager.get()))) Show(pc->health);
+  if (const PlayerCondition* pc = PlayerCondition::On(stage::StageRootOr(world(), gameManager.get(), root_))) Show(pc->health);
 }
 
 void BarrierUI::Show(int health) {

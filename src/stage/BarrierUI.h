@@ -17,6 +17,9 @@ class BarrierUI : public Component {
   void Show(int health);
 
   static void Reflect(TypeBuilder<BarrierUI>& b);
+
+ private:
+  Ref<GameObject> root_;  // the stage root found by name
 };
 
 }  // namespace bh

@@ -16,7 +16,7 @@ Sequence EnegySlider::WaitForStatus() {
 }
 
 void EnegySlider::Update() {
-  const PlayerCondition* pc = PlayerCondition::On(stage::StageRootOr(world(), gameManager.get()));
+  const PlayerCondition* pc = PlayerCondition::On(stage::StageRootOr(world(), gameManager.get(), root_));
   Slider* s = GetComponent<Slider>();
   if (pc && s) s->value = pc->enegy;
 }

@@ -18,6 +18,7 @@ class EnegySlider : public Component {
 
  private:
   Sequence WaitForStatus();
+  Ref<GameObject> root_;
 };
 
 }  // namespace bh

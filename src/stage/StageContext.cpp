@@ -11,6 +11,12 @@ namespace bh::stage {
 
 GameObject* StageRootOr(World& world, GameObject* set) { return set ? set : world.Find("GameManager"); }
 
+GameObject* StageRootOr(World& world, GameObject* set, Ref<GameObject>& found) {
+  if (set) return set;
+  if (!found.valid()) found.Reset(world.Find("GameManager"));
+  return found.get();
+}
+
 bool IsEasyMode(World& world) {
   const StageRecordService* rec = world.services().Get<StageRecordService>();
   if (!rec) return false;

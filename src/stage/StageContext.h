@@ -2,6 +2,7 @@
 // Lookups shared by the stage components: the run state on the stage root, the stage root
 // of a placed piece, and the player record's easy-mode flag.
 #include "platform/core/Math.h"
+#include "platform/core/Object.h"
 #include "platform/core/fwd.h"
 
 namespace bh {
@@ -15,6 +16,9 @@ namespace stage {
 /// `set` when given, else the stage root found by its name "GameManager" (HUD templates
 /// cannot reference objects outside themselves).
 [[nodiscard]] GameObject* StageRootOr(World& world, GameObject* set);
+/// The same for a component asking every frame: the root found is kept in `found` (not a
+/// reflected field) until it goes away, instead of searching the tree each time.
+[[nodiscard]] GameObject* StageRootOr(World& world, GameObject* set, Ref<GameObject>& found);
 /// The player record's easy mode; false while no record has been read.
 [[nodiscard]] bool IsEasyMode(World& world);
 /// The player character: the run state's `player`, else child 1 of its object.

@@ -4,9 +4,11 @@
 
 #include <fstream>
 
+#include "common/DumpQuery.h"
 #include "common/PlayerDatabase.h"
 #include "common/ProgramRun.h"
 #include "common/TestWorld.h"
+#include "platform/services/SqliteJsonDatabase.h"
 #include "platform/services/SqliteKeyValueStore.h"
 
 namespace bh::test {
@@ -24,7 +26,9 @@ constexpr Point MAIL_EMAIL{540, 1100}, MAIL_PASSWORD{540, 940}, MAIL_LOGIN{760, 
 constexpr Point MESSAGE_OK{540, 760};
 constexpr Point MENU_DATA_TRANSFER{540, 1090};
 constexpr Point TRANSFER_REGISTER{540, 870};
+constexpr Point NAME_FIELD{540, 957}, NAME_OK{540, 713};
 constexpr int COVER_GONE = 150;  // the loading cover is gone about 2 s after the text table
+constexpr long long ROAD_STAGE_FIRST_FRAME = 362;  // stage 1-2 is loaded by then on the committed road
 
 /// A script of taps (pressed one frame, released the next) and typed text, 10 frames apart.
 class Script {
@@ -64,7 +68,10 @@ class AppRun : public ::testing::Test {
   nlohmann::json Run(const Script& script) {
     const auto input = dir_.path() / "input.json";
     std::ofstream(input) << script.dump();
-    ProgramResult r = RunBrindlehop("--headless --app --frames " + std::to_string(script.end()) + " --input '" +
+    return Run(input, script.end());
+  }
+  nlohmann::json Run(const std::filesystem::path& input, long long frames) {
+    ProgramResult r = RunBrindlehop("--headless --app --frames " + std::to_string(frames) + " --input '" +
                                         input.string() + "' --data-dir '" + data().string() + "'",
                                     dir_, "LANG=en_US.UTF-8 LC_ALL=");
     EXPECT_EQ(r.code, 0) << r.err;
@@ -139,6 +146,65 @@ TEST_F(AppRun, AnAttachedEmailAccountBringsThePlayerBackOnANewDevice) {
   EXPECT_EQ(Scenes(signIn), (Names{"DontDestroyOnLoad", "UI"}));
   EXPECT_EQ(StoredPlayerId(), account);
   EXPECT_EQ(PlayersIn(data())[account]["createdAt"], record["createdAt"]);
+}
+
+// The committed road of a player who has played the tutorial: the title, the chapter slider
+// (the first arrival opens no panel), chapter 1, stage 2's start window, the stage played
+// to its goal by its clear certificate's touches, the rank lists and the result window, and
+// back on chapter 1's map with the three new stars and the progress moved on.
+TEST_F(AppRun, TheTitleToStageOneTwoAndBackOnTheChapterMapWithItsStars) {
+  const auto road = std::filesystem::path(BH_TEST_DIR) / "fixtures" / "input" / "app_title_map_1-2_clear_map.json";
+  {
+    // The stage part is the certificate's input from the stage's first frame on: a stage
+    // certified again needs the road written again (docs/replays.md).
+    const auto steps = nlohmann::json::parse(std::ifstream(road));
+    const auto cert = nlohmann::json::parse(std::ifstream(GameContent() / "certificates" / "1-2.replay.json"))["input"];
+    nlohmann::json part = nlohmann::json::array();
+    for (const auto& s : steps)
+      if (s["frame"].get<long long>() > ROAD_STAGE_FIRST_FRAME && part.size() < cert.size()) part.push_back(s);
+    ASSERT_EQ(part.size(), cert.size());
+    for (std::size_t i = 0; i < cert.size(); ++i) {
+      nlohmann::json shifted = cert[i];
+      shifted["frame"] = cert[i]["frame"].get<long long>() + ROAD_STAGE_FIRST_FRAME;
+      ASSERT_EQ(part[i], shifted) << "the road's stage part no longer follows content/certificates/1-2";
+    }
+  }
+
+  Run(Script().Tap(START).Tap(LOGIN_NO_LOGIN).Tap(NO_LOGIN_OK).Wait(100).Type(NAME_FIELD, "Runner").Tap(NAME_OK));
+  const std::string id = StoredPlayerId();
+  ASSERT_FALSE(id.empty());
+  ASSERT_EQ(PlayersIn(data())[id]["userName"], "Runner");
+  {
+    SqliteJsonDatabase db(data() / "database.sqlite", [](std::function<void()>, float) {});
+    ASSERT_TRUE(db.UpdateNow({{{"Player", id, "stageProgress"}, "0-1"}})) << "the tutorial played";
+  }
+
+  const auto dump = Run(road, 900);
+  EXPECT_EQ(Scenes(dump), (Names{"DontDestroyOnLoad", "UI"}));
+  const nlohmann::json player = PlayersIn(data())[id];
+  EXPECT_EQ(player["stageProgress"], "0-2");
+  EXPECT_EQ(player["life"], 9) << "one life for the start";
+
+  const auto& ui = SceneOf(dump, "UI");
+  const std::string map = "Canvas/Menu/Stage/Body/Map";
+  auto active = [&](const std::string& path) {
+    const auto* o = ObjectAt(ui, path);
+    return o && (*o)["activeInHierarchy"] == true;
+  };
+  auto sprite = [&](const std::string& path) -> std::string {
+    const auto* o = ObjectAt(ui, path);
+    if (!o) return "(no " + path + ")";
+    for (const auto& c : (*o)["components"])
+      if (c["type"] == "Image") return c["fields"]["sprite"];
+    return "(no image)";
+  };
+  EXPECT_FALSE(active(map + "/Slider"));
+  EXPECT_TRUE(active(map + "/Panels/Panel1")) << "chapter 1's panel";
+  for (const char* star : {"Star1", "Star2", "Star3"})
+    EXPECT_EQ(sprite(map + "/Panels/Panel1/Stage2/Stars/" + star), "sprites/map_star_got") << star;
+  EXPECT_TRUE(active(map + "/Panels/Panel1/Stage2/Clear"));
+  EXPECT_EQ(sprite(map + "/Panels/Panel1/Stage3"), "sprites/map_stage_next");
+  EXPECT_EQ(sprite(map + "/Panels/Panel1/Stage4"), "sprites/map_stage_locked");
 }
 
 }  // namespace

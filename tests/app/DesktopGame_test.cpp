@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
@@ -11,6 +13,7 @@
 #include "common/TestWorld.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/sdl/SdlInputMapper.h"
 #include "platform/sdl/SdlRenderBackend.h"
 #include "platform/ui/Widgets.h"
 
@@ -42,6 +45,45 @@ TEST_F(DesktopUiTest, EscapeClicksThePauseButtonOnlyWhileItIsInteractable) {
   world().Find("Canvas/PoseButton")->GetComponent<Button>()->interactable = false;
   EXPECT_FALSE(PressPauseButton(world()));
   EXPECT_EQ(world().Find("Probe")->GetComponent<Text>()->text, "");
+}
+
+TEST_F(DesktopUiTest, EscapeStartAndFocusLossPause) {
+  Text* probe = world().Find("Probe")->GetComponent<Text>();
+  SdlInputMapper input;
+  EXPECT_FALSE(PauseOnPauseKey(world(), input));
+  EXPECT_EQ(probe->text, "");
+  struct Case {
+    const char* name;
+    SDL_Event event;
+  } cases[2]{};
+  cases[0].name = "Escape";
+  cases[0].event.type = SDL_KEYDOWN;
+  cases[0].event.key.keysym.sym = SDLK_ESCAPE;
+  cases[0].event.key.repeat = 0;
+  cases[1].name = "Start";
+  cases[1].event.type = SDL_CONTROLLERBUTTONDOWN;
+  cases[1].event.cbutton.button = SDL_CONTROLLER_BUTTON_START;
+  for (const Case& c : cases) {
+    probe->text.clear();
+    input.HandleEvent(c.event);
+    EXPECT_TRUE(PauseOnPauseKey(world(), input)) << c.name;
+    EXPECT_EQ(probe->text, "paused") << c.name;
+    probe->text.clear();
+    EXPECT_FALSE(PauseOnPauseKey(world(), input)) << c.name << ": one press, one pause";
+  }
+
+  // Focus lost with the mouse held and the pad pressing: both let go, and the stage pauses.
+  SDL_Event down{};
+  down.type = SDL_MOUSEBUTTONDOWN;
+  down.button.button = SDL_BUTTON_LEFT;
+  input.HandleEvent(down);
+  (void)input.TakeFrameTouches();
+  ASSERT_TRUE(PauseForFocusLoss(world(), input));
+  EXPECT_EQ(probe->text, "paused");
+  const std::vector<Touch> after = input.TakeFrameTouches();
+  ASSERT_EQ(after.size(), 1u);
+  EXPECT_EQ(after[0].phase, TouchPhase::Ended);
+  EXPECT_FALSE(input.aiming());
 }
 
 TEST_F(DesktopUiTest, ButtonsShowDisabledAndPressedLooksAndLabelsKeepTheirTagColour) {

@@ -1,5 +1,6 @@
-// The solver clears a small generated stage within a fixed budget, through touches alone:
-// the script it keeps, run again by the headless runner, reaches the goal.
+// The solver clears small stages within a fixed budget, through touches alone: a generated
+// climb, and a boss arena it must fight; the script it keeps, run again by the headless
+// runner, reaches the goal.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -11,33 +12,48 @@
 #include "player/PlayerCondition.h"
 
 namespace bh::test {
+namespace {
+
+struct Case {
+  const char* fixture;
+  std::uint64_t seed;
+  long long maxFrames;
+  bool boss;
+};
 
 TEST(StageSolver, ClearsASmallStageAndItsScriptReplaysToTheGoal) {
-  TempDir dir;
   ::setenv("BRINDLEHOP_CONTENT", GameContent().c_str(), 1);
-  SolveOptions s;
-  s.scene = std::string(BH_TEST_DIR) + "/fixtures/tower/small-stage.json";
-  s.seed = 3;
-  s.budgetSeconds = 30;
-  s.maxFrames = 1500;
-  s.dataDir = dir.path() / "search";
-  const SolveResult r = SolveStage(s);
-  ASSERT_TRUE(r.cleared) << "reached " << r.reachedY << " of " << r.goalY << " in " << r.attempts << " attempts";
-  EXPECT_GE(r.missions, 1);
-  EXPECT_GT(r.launches, 0);
+  for (const Case c : {Case{"tower/small-stage.json", 3, 1500, false}, Case{"bosses/boss-room.json", 1, 6000, true}}) {
+    SCOPED_TRACE(c.fixture);
+    TempDir dir;
+    SolveOptions s;
+    s.scene = std::string(BH_TEST_DIR) + "/fixtures/" + c.fixture;
+    s.seed = c.seed;
+    s.budgetSeconds = 30;
+    s.maxFrames = c.maxFrames;
+    s.dataDir = dir.path() / "search";
+    const SolveResult r = SolveStage(s);
+    ASSERT_TRUE(r.cleared) << "reached " << r.reachedY << " of " << r.goalY << ", boss hp " << r.bossHp << " in " << r.attempts
+                           << " attempts";
+    EXPECT_GE(r.missions, 1);
+    EXPECT_GT(r.launches, 0);
+    EXPECT_EQ(r.boss, c.boss);
+    EXPECT_LT(r.bossHp, 1.0f);
 
-  RunOptions o;
-  o.scene = s.scene;
-  o.seed = s.seed;
-  o.frames = r.frames;
-  o.inputJson = r.script;
-  o.dumpFile = "";
-  o.dataDir = dir.path() / "replay";
-  bool goal = false;
-  o.atEnd = [&](World& w) { goal = w.FindObjectOfType<PlayerCondition>()->isGoal; };
-  ASSERT_EQ(RunHeadless(o), 0);
+    RunOptions o;
+    o.scene = s.scene;
+    o.seed = s.seed;
+    o.frames = r.frames;
+    o.inputJson = r.script;
+    o.dumpFile = "";
+    o.dataDir = dir.path() / "replay";
+    bool goal = false;
+    o.atEnd = [&](World& w) { goal = w.FindObjectOfType<PlayerCondition>()->isGoal; };
+    ASSERT_EQ(RunHeadless(o), 0);
+    EXPECT_TRUE(goal);
+  }
   ::unsetenv("BRINDLEHOP_CONTENT");
-  EXPECT_TRUE(goal);
 }
 
+}  // namespace
 }  // namespace bh::test

@@ -9,6 +9,8 @@
 #include "procedural/AutoBackManager.h"
 #include "procedural/AutoTileRender.h"
 #include "procedural/TowerRecorder.h"
+#include "stage/ItemActBace.h"
+#include "stage/ItemAct_Magnet.h"
 
 namespace bh {
 namespace {
@@ -137,6 +139,28 @@ TEST_F(TowerStage, LongEndlessClimbStaysBounded) {
   int shaped = 0;
   for (int c = 0; c < 16; ++c) shaped += back->ShapeAt(row, c) >= 0;
   EXPECT_GT(shaped, 0);
+}
+
+// Generated magnets are the hand-laid item: built from the same template, under "Item", one
+// for each the generator reported.
+TEST_F(TowerStage, GeneratedMagnetsAreTheMagnetItem) {
+  AutoStageCustom_Sci& tower = Load("tower-fixed", 5);
+  tower.magnetItem = TemplateRef{"items/magnet", world().content().GetTemplate("items/magnet")};
+  ASSERT_FALSE(tower.magnetItem.empty());
+  TowerRecorder rec;
+  tower.SetObserver(&rec);
+  Step();
+  int reported = 0;
+  for (auto& p : rec.placements()) reported += p.kind == TowerPiece::Magnet;
+  int built = 0;
+  for (auto& item : world().Find("GameManager/Item")->children())
+    if (item->GetComponent<ItemAct_Magnet>()) {
+      ++built;
+      EXPECT_TRUE(item->CompareTag("Item"));
+      EXPECT_NE(item->GetComponent<ItemActBace>(), nullptr);
+    }
+  EXPECT_GT(reported, 0);
+  EXPECT_EQ(built, reported);
 }
 
 TEST_F(TowerStage, MissingTilesBuildsNothingAndSaysSo) {

@@ -5,6 +5,7 @@
 #include <climits>
 #include <cmath>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "platform/core/Random.h"
@@ -177,6 +178,43 @@ TEST(TowerGenerator, PlacementLimitsOverManySeeds) {
   EXPECT_GT(coins, 100);
   EXPECT_GT(wallSpreads, 100);
   EXPECT_GT(leftBig, 20);
+}
+
+// A magnet sits in the open a row under the first coin of a trail, never elsewhere; without
+// a magnet template no tower gets one (and, by the fixture above, no draw changes).
+TEST(TowerGenerator, MagnetsStandAtTheFootOfCoinTrails) {
+  TowerSettings s = Full(120);
+  int magnets = 0, trails = 0;
+  for (std::uint64_t seed = 1; seed <= 40; ++seed) {
+    const TowerRecorder without = Build(s, seed);
+    for (auto& p : without.placements()) EXPECT_NE(p.kind, TowerPiece::Magnet) << "seed " << seed;
+    s.hasMagnet = true;
+    const TowerRecorder rec = Build(s, seed);
+    s.hasMagnet = false;
+    const auto& all = rec.placements();
+    std::set<int> trailRows;
+    for (auto& p : all)
+      if (p.kind == TowerPiece::Coin || p.kind == TowerPiece::Gem) trailRows.insert(p.row);
+    for (int r : trailRows) trails += !trailRows.count(r - 1);
+    for (std::size_t i = 0; i < all.size(); ++i) {
+      if (all[i].kind != TowerPiece::Magnet) continue;
+      ++magnets;
+      EXPECT_EQ(TowerPieceParent(all[i].kind), "Item");
+      // The trail's first coin is the next piece, a row up and at most a zig-zag aside.
+      ASSERT_LT(i + 1, all.size());
+      const TowerPlacement& coin = all[i + 1];
+      EXPECT_TRUE(coin.kind == TowerPiece::Coin || coin.kind == TowerPiece::Gem) << "seed " << seed;
+      EXPECT_EQ(coin.row, all[i].row);
+      EXPECT_FALSE(trailRows.count(coin.row - 1)) << "seed " << seed << " row " << coin.row;
+      EXPECT_NEAR(coin.y - all[i].y, 0.4f, 1e-4f);
+      // In the open, in its own row and in the trail's.
+      const int c = static_cast<int>(std::lround((all[i].x + 3.0f) / 0.4f));
+      EXPECT_FALSE(rec.At(all[i].row - 1, c).cell.solid) << "seed " << seed;
+      EXPECT_FALSE(rec.At(all[i].row, c).cell.solid) << "seed " << seed;
+    }
+  }
+  EXPECT_GT(magnets, 10);
+  EXPECT_LT(magnets, trails);
 }
 
 TEST(TowerGenerator, VolumeZeroPlacesNothing) {

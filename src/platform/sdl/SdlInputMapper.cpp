@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace bh {
 
 void SdlInputMapper::SetViewport(const Rect& viewport, float pixelScale, int outputWidth, int outputHeight) noexcept {
@@ -47,7 +50,8 @@ void SdlInputMapper::Release(int id, Vec2 p) {
 void SdlInputMapper::HandleEvent(const SDL_Event& e) {
   switch (e.type) {
     case SDL_MOUSEBUTTONDOWN:
-      if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+      // While the pad or the keys hold finger 0 the mouse waits for its release.
+      if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT && !aimFinger_.down())
         Press(0, FromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
       break;
     case SDL_MOUSEMOTION:
@@ -79,6 +83,26 @@ void SdlInputMapper::HandleEvent(const SDL_Event& e) {
         touchIds_.erase(it);
       }
       break;
+    case SDL_CONTROLLERDEVICEADDED: SDL_GameControllerOpen(e.cdevice.which); break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+      if (SDL_GameController* c = SDL_GameControllerFromInstanceID(e.cdevice.which)) SDL_GameControllerClose(c);
+      aim_.stick = {0, 0};
+      aim_.padPress = false;
+      break;
+    case SDL_CONTROLLERAXISMOTION: {
+      // SDL's stick y grows downwards; the game's screen y grows upwards.
+      const float v = static_cast<float>(e.caxis.value) / 32767.0f;
+      if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) aim_.stick.x = std::max(-1.0f, v);
+      else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) aim_.stick.y = -std::max(-1.0f, v);
+      break;
+    }
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP: {
+      const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
+      if (e.cbutton.button == SDL_CONTROLLER_BUTTON_A) aim_.padPress = down;
+      else if (e.cbutton.button == SDL_CONTROLLER_BUTTON_START && down) escape_ = true;
+      break;
+    }
     case SDL_TEXTINPUT: typed_ += e.text.text; break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
@@ -86,7 +110,11 @@ void SdlInputMapper::HandleEvent(const SDL_Event& e) {
       switch (e.key.keysym.sym) {
         case SDLK_UP: case SDLK_w: up_ = down; break;
         case SDLK_DOWN: case SDLK_s: down_ = down; break;
+        case SDLK_LEFT: case SDLK_a: left_ = down; break;
+        case SDLK_RIGHT: case SDLK_d: right_ = down; break;
+        case SDLK_SPACE: aim_.keyPress = down; break;
         case SDLK_ESCAPE: if (down && !e.key.repeat) escape_ = true; break;
+        case SDLK_F12: if (down && !e.key.repeat) screenshot_ = true; break;
         case SDLK_BACKSPACE: if (down) typed_ += '\b'; break;
         default: break;
       }
@@ -96,8 +124,13 @@ void SdlInputMapper::HandleEvent(const SDL_Event& e) {
   }
 }
 
-std::vector<Touch> SdlInputMapper::TakeFrameTouches() {
+std::vector<Touch> SdlInputMapper::TakeFrameTouches(const KnobTarget* knob) {
   std::vector<Touch> out;
+  // The pad and the keys play as finger 0 unless the mouse holds it.
+  aim_.keyDirection = aim_.keyPress ? Vec2{(right_ ? 1.0f : 0.0f) - (left_ ? 1.0f : 0.0f), (up_ ? 1.0f : 0.0f) - (down_ ? 1.0f : 0.0f)}
+                                    : Vec2{0, 0};
+  if (aimFinger_.down() || !fingers_.contains(AimInput::FINGER_ID))
+    if (auto t = aimFinger_.Frame(aim_, knob)) out.push_back(*t);
   for (auto it = fingers_.begin(); it != fingers_.end();) {
     Finger& f = it->second;
     Touch t;
@@ -121,7 +154,20 @@ std::vector<Touch> SdlInputMapper::TakeFrameTouches() {
   return out;
 }
 
-float SdlInputMapper::vertical() const noexcept { return (up_ ? 1.0f : 0.0f) - (down_ ? 1.0f : 0.0f); }
+float SdlInputMapper::vertical() const noexcept {
+  if (aim_.keyPress) return 0.0f;
+  return (up_ ? 1.0f : 0.0f) - (down_ ? 1.0f : 0.0f);
+}
+
+bool SdlInputMapper::aiming() const noexcept {
+  return aimFinger_.down() || aim_.padPress || aim_.keyPress || std::hypot(aim_.stick.x, aim_.stick.y) > AimInput::DEAD_ZONE;
+}
+
+bool SdlInputMapper::TakeScreenshotKey() noexcept {
+  const bool s = screenshot_;
+  screenshot_ = false;
+  return s;
+}
 
 std::string SdlInputMapper::TakeTypedText() {
   std::string t = std::move(typed_);
@@ -142,7 +188,9 @@ void SdlInputMapper::ReleaseAll() {
       f.ended = true;
     }
   touchIds_.clear();
-  up_ = down_ = false;
+  up_ = down_ = left_ = right_ = false;
+  // The pad's finger ends with the others; the stick and buttons are read afresh.
+  aim_ = AimControls{};
 }
 
 }  // namespace bh

@@ -90,9 +90,13 @@ void SdlRenderBackend::Present(const DrawList& frame) {
   SDL_SetRenderDrawColor(r, Byte(cam.background.r), Byte(cam.background.g), Byte(cam.background.b), 255);
   SDL_Rect all{0, 0, frame.screenWidth, frame.screenHeight};
   SDL_RenderFillRect(r, &all);
+  ++calls_;
   const float ppu = frame.screenHeight / (2.0f * std::max(cam.orthographicSize, 0.001f));
   for (const DrawItem& item : frame.items) DrawItem_(frame, item, ppu, cam.position.x, cam.position.y);
   DrawUi();
+  if (overlay_) overlay_(*this);
+  lastCalls_ = calls_ + text_.TakeDrawCalls();
+  calls_ = 0;
   if (!screenshotFile_.empty()) {
     screenshotOk_ = window_.SaveScreenshot(screenshotFile_);
     screenshotFile_.clear();
@@ -145,6 +149,7 @@ void SdlRenderBackend::DrawItem_(const DrawList& frame, const DrawItem& item, fl
                          {{x1 + dy * w1, y1 - dx * w1}, lerpC(t1), {0, 0}}, {{x1 - dy * w1, y1 + dx * w1}, lerpC(t1), {0, 0}}};
       const int idx[6] = {0, 1, 2, 0, 2, 3};
       SDL_RenderGeometry(r, nullptr, v, 4, idx, 6);
+      ++calls_;
     }
     return;
   }
@@ -166,6 +171,7 @@ void SdlRenderBackend::DrawItem_(const DrawList& frame, const DrawItem& item, fl
       for (float x = -ox - static_cast<float>(tw); x < W; x += static_cast<float>(tw)) {
         SDL_FRect dst{x, y, static_cast<float>(tw), static_cast<float>(th)};
         SDL_RenderCopyF(r, tex, nullptr, &dst);
+        ++calls_;
       }
     return;
   }
@@ -177,6 +183,7 @@ void SdlRenderBackend::DrawItem_(const DrawList& frame, const DrawItem& item, fl
   if (px + w < -W || px - w > 2 * W || py + h < -H || py - h > 2 * H) return;  // far off screen
   if (!tex) {
     FillQuad(r, px, py, w * 0.5f, h * 0.5f, -item.rotation, c);
+    ++calls_;
     return;
   }
   SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
@@ -186,6 +193,7 @@ void SdlRenderBackend::DrawItem_(const DrawList& frame, const DrawItem& item, fl
   if (!scrolled) {
     SDL_FRect dst{px - w * 0.5f, py - h * 0.5f, w, h};
     SDL_RenderCopyExF(r, tex, nullptr, &dst, -item.rotation, nullptr, static_cast<SDL_RendererFlip>(flip));
+    ++calls_;
     return;
   }
   // Scrolling: the texture wraps, drawn as up to four pieces (unrotated backgrounds).
@@ -206,6 +214,7 @@ void SdlRenderBackend::DrawItem_(const DrawList& frame, const DrawItem& item, fl
                    std::max(1, static_cast<int>((v1 - v0) * th))};
       SDL_FRect dst{left + dx0 * w, top + dy0 * h, (u1 - u0) * w, (v1 - v0) * h};
       SDL_RenderCopyExF(r, tex, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+      ++calls_;
     }
 }
 
@@ -253,11 +262,14 @@ void SdlRenderBackend::DrawGraphic(Graphic& g) {
   const SDL_Color c = ToSdl(color);
   SDL_Texture* tex = image->sprite.empty() ? nullptr : textures_.Get(image->sprite.path, TextureVariant::Normal, world_ ? &world_->content() : nullptr);
   if (!tex) {
-    if (fill >= 1.0f) FillQuad(r, left + sr.width * 0.5f, top + sr.height * 0.5f, sr.width * 0.5f, sr.height * 0.5f, angle, c);
-    else {
+    if (fill >= 1.0f) {
+      FillQuad(r, left + sr.width * 0.5f, top + sr.height * 0.5f, sr.width * 0.5f, sr.height * 0.5f, angle, c);
+      ++calls_;
+    } else {
       SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
       SDL_FRect dst{left, top, sr.width * fill, sr.height};
       SDL_RenderFillRectF(r, &dst);
+      ++calls_;
     }
   } else {
     SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
@@ -269,6 +281,7 @@ void SdlRenderBackend::DrawGraphic(Graphic& g) {
     // Rotation turns about the rectangle's pivot, as the widget's transform does.
     SDL_FPoint pivot{sr.width * rt->pivot.x, sr.height * (1.0f - rt->pivot.y)};
     SDL_RenderCopyExF(r, tex, &src, &dst, angle, &pivot, SDL_FLIP_NONE);
+    ++calls_;
   }
 
   if (auto* slider = obj.GetComponent<Slider>()) {
@@ -278,10 +291,12 @@ void SdlRenderBackend::DrawGraphic(Graphic& g) {
     SDL_SetRenderDrawColor(r, Byte(on.r), Byte(on.g), Byte(on.b), 255);
     SDL_FRect bar{left, top + sr.height * 0.35f, sr.width * v, sr.height * 0.3f};
     SDL_RenderFillRectF(r, &bar);
+    ++calls_;
     const float hs = sr.height * 0.9f;
     SDL_SetRenderDrawColor(r, 240, 240, 240, 255);
     SDL_FRect handle{left + sr.width * v - hs * 0.5f, top + (sr.height - hs) * 0.5f, hs, hs};
     SDL_RenderFillRectF(r, &handle);
+    ++calls_;
   }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The desktop drawing backend: the frame's draw list through the stage camera (sprites with
 // their looks, lines, tile maps), then the UI canvases on top, into an SdlWindow.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -33,6 +34,10 @@ class SdlRenderBackend : public IRenderBackend {
   [[nodiscard]] static CameraView EffectiveCamera(const DrawList& frame);
 
   SdlTextDrawer& text() noexcept { return text_; }
+  /// Drawn over every frame after the UI (the desktop's --stats figures, notices).
+  void SetOverlay(std::function<void(SdlRenderBackend&)> overlay) { overlay_ = std::move(overlay); }
+  /// SDL draw calls of the last presented frame (copies, fills, geometry, glyphs).
+  [[nodiscard]] std::size_t drawCalls() const noexcept { return lastCalls_; }
 
  private:
   void DrawItem_(const DrawList& frame, const DrawItem& item, float ppu, float cx, float cy);
@@ -48,6 +53,8 @@ class SdlRenderBackend : public IRenderBackend {
   std::string screenshotFile_;
   bool screenshotOk_ = false;
   long long frames_ = 0;
+  std::size_t calls_ = 0, lastCalls_ = 0;
+  std::function<void(SdlRenderBackend&)> overlay_;
 };
 
 }  // namespace bh

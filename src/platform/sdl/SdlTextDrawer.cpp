@@ -80,6 +80,7 @@ void SdlTextDrawer::Draw(const TextLayout& layout, int page, int visibleCharacte
     SDL_SetTextureAlphaMod(g.texture, Byte(c.color.a * alpha));
     SDL_FRect dst{originX + c.x * scale, originY + c.y * scale, static_cast<float>(g.w), static_cast<float>(g.h)};
     SDL_RenderCopyF(renderer_, g.texture, nullptr, &dst);
+    ++calls_;
   }
 }
 

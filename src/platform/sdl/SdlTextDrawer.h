@@ -1,6 +1,7 @@
 #pragma once
 // Draws laid-out text (rich-text colours and sizes already applied by LayoutText) with the UI
 // font through SDL2_ttf, one cached white glyph texture per character and pixel size.
+#include <cstddef>
 #include <map>
 #include <string_view>
 #include <utility>
@@ -31,6 +32,12 @@ class SdlTextDrawer {
   void DrawString(std::string_view text, float x, float y, int size, Color color);
   /// False when the font cannot be opened: text is then not drawn (logged once).
   [[nodiscard]] bool available();
+  /// Glyph copies since the last call.
+  [[nodiscard]] std::size_t TakeDrawCalls() noexcept {
+    const std::size_t n = calls_;
+    calls_ = 0;
+    return n;
+  }
 
  private:
   struct Glyph {
@@ -44,6 +51,7 @@ class SdlTextDrawer {
   std::map<int, TTF_Font*> fonts_;
   std::map<std::pair<char32_t, int>, Glyph> glyphs_;
   bool failed_ = false;
+  std::size_t calls_ = 0;
 };
 
 }  // namespace bh

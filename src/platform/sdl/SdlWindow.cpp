@@ -64,12 +64,17 @@ Rect SdlWindow::viewport() const {
 }
 
 void SdlWindow::BeginFrame() {
+  // The viewport is kept in output pixels as given at a scale of 1; the scale set after it
+  // applies to the drawing only.
+  SDL_RenderSetScale(renderer_, 1.0f, 1.0f);
   SDL_RenderSetViewport(renderer_, nullptr);
   SDL_SetRenderDrawColor(renderer_, 12, 12, 16, 255);
   SDL_RenderClear(renderer_);
   Rect v = viewport();
   SDL_Rect r{static_cast<int>(v.x), static_cast<int>(v.y), static_cast<int>(v.width), static_cast<int>(v.height)};
   SDL_RenderSetViewport(renderer_, &r);
+  if (pictureW_ > 0 && pictureH_ > 0)
+    SDL_RenderSetScale(renderer_, v.width / static_cast<float>(pictureW_), v.height / static_cast<float>(pictureH_));
 }
 
 void SdlWindow::EndFrame() { SDL_RenderPresent(renderer_); }

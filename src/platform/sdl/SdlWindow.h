@@ -38,6 +38,12 @@ class SdlWindow {
 
   /// Clears the window to the bars' colour and restricts drawing to the viewport.
   void BeginFrame();
+  /// Frames drawn in `w` x `h` pixels of their own, scaled into the viewport (a replay
+  /// recorded at another screen size); 0 x 0 draws in the viewport's own pixels.
+  void SetPictureSize(int w, int h) noexcept {
+    pictureW_ = w;
+    pictureH_ = h;
+  }
   void EndFrame();
   /// Writes the current picture (the viewport) as PNG; false with a logged reason on failure.
   bool SaveScreenshot(const std::string& file);
@@ -49,6 +55,7 @@ class SdlWindow {
  private:
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
+  int pictureW_ = 0, pictureH_ = 0;
 };
 
 }  // namespace bh

@@ -2,6 +2,9 @@
 // colour of the tags around it; a malformed or unknown tag stays as literal text. Lines
 // break at a line break, or when the box width is exceeded: after the last space, around
 // a CJK character, or (a single over-long word) before the character that overflows.
+// Japanese line rules hold at every break: a line never starts with closing punctuation,
+// a small kana or a prolonged-sound mark, and never ends with an opening bracket; such a
+// character takes its neighbour with it onto the next line.
 // Lines then fill pages of the box height; a page always holds at least one line.
 #include "platform/ui/TextLayout.h"
 
@@ -63,6 +66,16 @@ bool IsCjk(char32_t c) {
 }
 
 bool IsSpace(char32_t c) { return c == U' ' || c == U'\t' || c == 0x3000; }
+
+bool InList(char32_t c, std::u32string_view list) { return list.find(c) != std::u32string_view::npos; }
+
+// Closing brackets and quotes, punctuation, iteration marks, small kana, prolonged-sound marks.
+bool NoLineStart(char32_t c) {
+  return InList(c, U"）〕］｝〉》」』】〙〗〟’”｠»)]},.!?:;、。，．・：；？！‼⁇⁈⁉ヽヾゝゞ々〻ー゛゜"
+                   U"ぁぃぅぇぉっゃゅょゎゕゖァィゥェォッャュョヮヵヶㇰㇱㇲㇳㇴㇵㇶㇷㇸㇹㇺㇻㇼㇽㇾㇿ｡､･ｧｨｩｪｫｬｭｮｯｰ｣");
+}
+
+bool NoLineEnd(char32_t c) { return InList(c, U"（〔［｛〈《「『【〘〖〝‘“｟«([{｢"); }
 
 // Decodes UTF-8; a broken sequence becomes U+FFFD and decoding goes on.
 std::vector<char32_t> DecodeUtf8(std::string_view s) {
@@ -302,6 +315,13 @@ TextLayout LayoutText(std::string_view text, const TextStyle& style, Vec2 box) {
     }
     if (wrap && i > start && !IsSpace(c.code) && width + c.advance > box.x) {
       int last = (breakAfter >= start) ? breakAfter : i - 1;
+      if (breakAfter < start) {
+        // A run without a break opportunity: part it before the overflow, or earlier where the
+        // line rules forbid that, unless they forbid every place on the line.
+        int k = last;
+        while (k > start && (NoLineStart(out.chars[k + 1].code) || NoLineEnd(out.chars[k].code))) --k;
+        if (!NoLineStart(out.chars[k + 1].code) && !NoLineEnd(out.chars[k].code)) last = k;
+      }
       finishLine(start, last);
       start = last + 1;
       breakAfter = -1;
@@ -309,8 +329,10 @@ TextLayout LayoutText(std::string_view text, const TextStyle& style, Vec2 box) {
       for (int k = start; k < i; ++k) width += out.chars[k].advance;
     }
     width += c.advance;
-    bool nextCjk = i + 1 < n && IsCjk(out.chars[i + 1].code);
-    if (IsSpace(c.code) || IsCjk(c.code) || nextCjk) breakAfter = i;
+    const bool hasNext = i + 1 < n;
+    const bool nextCjk = hasNext && IsCjk(out.chars[i + 1].code);
+    const bool mayPart = !IsSpace(c.code) ? !NoLineEnd(c.code) && !(hasNext && NoLineStart(out.chars[i + 1].code)) : true;
+    if ((IsSpace(c.code) || IsCjk(c.code) || nextCjk) && mayPart) breakAfter = i;
   }
   if (start < n || out.lines.empty() || out.chars.back().code == U'\n') finishLine(start, n - 1);
 

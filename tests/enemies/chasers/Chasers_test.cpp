@@ -18,6 +18,8 @@
 #include "enemies/chasers/RavenAttack.h"
 #include "enemies/chasers/SoldierBackPost.h"
 #include "enemies/chasers/SummonedEnemy.h"
+#include "enemies/shooters/BigBoyShot.h"
+#include "enemies/shooters/CyberGunShot.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/Rigidbody2D.h"
@@ -207,8 +209,11 @@ TEST_F(ChasersTest, TheEngineerSummonsOnceAndTheSummonedEnemyJoinsTheRegistryAnd
   registry.enemies.Reset(pieces);
   GameObject& eng = Enemy("engineer", {0, 0.3f, 0});
   auto& summon = *eng.GetComponent<EngineerSummon>();
+  auto* gun = eng.GetComponent<CyberGunShot>();
+  ASSERT_NE(gun, nullptr);
   Step(2);
   ASSERT_EQ(registry.enemyData.size(), 1u) << "the engineer itself";
+  EXPECT_TRUE(gun->stopGunShot) << "its gun waits for the summon";
   const int counted = missions->enemyNumber;
   Aim(true);
   PlayerAt(2.0f);
@@ -223,12 +228,16 @@ TEST_F(ChasersTest, TheEngineerSummonsOnceAndTheSummonedEnemyJoinsTheRegistryAnd
   ASSERT_NE(big, nullptr);
   EXPECT_NEAR(big->transform().position().x, eng.transform().position().x + summon.summonOffset, 0.05f);
   EXPECT_FALSE(eng.GetComponent<EnemyMove>()->horStop);
+  EXPECT_FALSE(gun->stopGunShot) << "shoots once it has summoned";
+  ASSERT_NE(big->GetComponent<BigBoyShot>(), nullptr) << "the summoned enemy is a big gunner";
+  EXPECT_FALSE(big->GetComponent<BigBoyShot>()->enabled());
   ASSERT_EQ(registry.enemyData.size(), 2u);
   EXPECT_EQ(registry.enemyData[1].GetInstance(), big);
   EXPECT_EQ(big->GetComponent<EnemyDestroy>()->enemyManager.get(), &registry);
   EXPECT_FALSE(big->GetComponent<EnemyMove>()->enabled()) << "comes in without acting";
   Step(60);
   EXPECT_TRUE(big->GetComponent<EnemyMove>()->enabled()) << "the end of its appearance";
+  EXPECT_TRUE(big->GetComponent<BigBoyShot>()->enabled());
   // The registry's stop holds it like any registered enemy.
   registry.ChangeTimeStoper(true);
   Step(2);

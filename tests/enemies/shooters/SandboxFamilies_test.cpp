@@ -1,5 +1,8 @@
 // The families sandbox end to end: every enemy in it is registered, and a player who stands
 // in a gunner's sight is shot: one barrier a hit, none while aiming.
+#include <set>
+#include <string>
+
 #include "common/SandboxFixture.h"
 #include "enemies/shooters/ShooterBullet.h"
 #include "stage/gimmicks/EnemyManager.h"
@@ -26,12 +29,28 @@ class SandboxFamiliesTest : public SandboxTest {
 };
 
 TEST_F(SandboxFamiliesTest, GunnerInSightShootsOneBarrierAHitAndNoneWhileAiming) {
-  int enemies = 0;
-  world().ForEachObject(
-      [&](GameObject& g) { enemies += g.CompareTag("Enemy") && g.parent() && g.parent()->name() == "Shooters"; });
-  EXPECT_EQ(world().Find("GameManager")->GetComponent<EnemyManager>()->enemyData.size(),
-            static_cast<std::size_t>(enemies));
-  EXPECT_GE(enemies, 6);
+  // Every kind is placed and registered: enemies sit in the enemy group or one group below it
+  // (a family's group, a squad); an enemy's own tagged parts do not count.
+  std::size_t enemies = 0;
+  std::set<std::string> kinds;
+  GameObject* group = world().Find("GameManager/Enemies");
+  ASSERT_NE(group, nullptr);
+  const auto count = [&](GameObject& g) {
+    ++enemies;
+    kinds.insert(g.parent()->name() + "/" + g.name());
+  };
+  for (const auto& child : group->children()) {
+    if (child->CompareTag("Enemy")) {
+      count(*child);
+      continue;
+    }
+    for (const auto& inner : child->children())
+      if (inner->CompareTag("Enemy")) count(*inner);
+  }
+  EXPECT_EQ(world().Find("GameManager")->GetComponent<EnemyManager>()->enemyData.size(), enemies);
+  for (const char* kind : {"Shooters/Mafia", "Shooters/Turret", "Melee/Slasher", "Melee/WolfBiter", "Melee/Guardian",
+                           "Chasers/Eagle", "Chasers/Engineer", "Chasers/WallClimber", "DoctorPair/DoctorA", "PoliceSquad/Police1"})
+    EXPECT_TRUE(kinds.count(kind)) << kind;
 
   // On the Mafia gunner's ledge, in front of it.
   GameObject* mafia = world().Find("GameManager/Enemies/Shooters/Mafia");

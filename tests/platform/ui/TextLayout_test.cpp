@@ -115,6 +115,43 @@ TEST(TextLayout, AlignmentAndLineBreaks) {
   EXPECT_GT(w.lines.size(), 1u);
 }
 
+// Lines of a box five full-width characters wide: closing punctuation, small kana and the
+// like never start a line and opening brackets never end one; the character before moves
+// down with them.
+TEST(TextLayout, JapaneseLinesKeepTheirPunctuation) {
+  struct Case {
+    const char* text;
+    std::vector<std::u32string> lines;
+  };
+  const Case cases[] = {
+      {"あいうえお。かきく", {U"あいうえ", U"お。かきく"}},
+      {"あいうえお、かきく", {U"あいうえ", U"お、かきく"}},
+      {"あいうえお」。かき", {U"あいうえ", U"お」。かき"}},
+      {"あいうえお）かき", {U"あいうえ", U"お）かき"}},
+      {"あいうえお！？かき", {U"あいうえ", U"お！？かき"}},
+      {"あいうえおっかき", {U"あいうえ", U"おっかき"}},
+      {"あいうえおーかき", {U"あいうえ", U"おーかき"}},
+      {"あいうえ「おか」きく", {U"あいうえ", U"「おか」き", U"く"}},
+      {"あいうえおかきくけこ", {U"あいうえお", U"かきくけこ"}},  // nothing to keep together
+      {"。。。。。。。", {U"。。。。。", U"。。"}},              // no break allowed: still inside the box
+  };
+  TextStyle style;
+  style.fontSize = 40;
+  const float em = FontMetrics::Advance(U'あ', 40);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const TextLayout l = LayoutText(c.text, style, {5 * em, 0});
+    std::vector<std::u32string> lines;
+    for (const TextLine& line : l.lines) {
+      std::u32string text;
+      for (int k = line.firstChar; k <= line.lastChar; ++k) text += l.chars[static_cast<std::size_t>(k)].code;
+      lines.push_back(text);
+      EXPECT_LE(line.width, 5 * em + 0.001f);
+    }
+    EXPECT_TRUE(lines == c.lines) << "got " << lines.size() << " lines";
+  }
+}
+
 class TextLabel : public WorldTest {};
 
 TEST_F(TextLabel, FollowsItsRectangle) {

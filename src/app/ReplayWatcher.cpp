@@ -1,0 +1,191 @@
+#include "app/ReplayWatcher.h"
+
+#include <SDL.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <thread>
+
+#include "app/HeadlessRunner.h"
+#include "app/Replay.h"
+#include "platform/core/World.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/sdl/SdlRenderBackend.h"
+#include "platform/sdl/SdlWindow.h"
+#include "platform/services/DeviceCulture.h"
+
+namespace bh {
+
+namespace fs = std::filesystem;
+
+void PlaybackClock::TogglePause() noexcept {
+  paused_ = !paused_;
+  owed_ = 0.0;
+  steps_ = 0;
+}
+
+void PlaybackClock::StepFrame() noexcept {
+  paused_ = true;
+  owed_ = 0.0;
+  ++steps_;
+}
+
+int PlaybackClock::Advance(double realSeconds) noexcept {
+  if (paused_) {
+    const int n = steps_;
+    steps_ = 0;
+    return n;
+  }
+  owed_ += std::max(0.0, realSeconds);
+  const int due = static_cast<int>(owed_ / dt_);
+  owed_ -= due * dt_;
+  // After a stall the replay goes on from where it was rather than racing to catch up.
+  if (due > MAX_CATCH_UP) {
+    owed_ = 0.0;
+    return MAX_CATCH_UP;
+  }
+  return due;
+}
+
+WatchResult WatchReplay(const ReplayFile& replay, const WatchView& view) {
+  RunOptions o;
+  o.scene = replay.scene;
+  o.frames = replay.frames;
+  o.dt = replay.dt;
+  o.seed = replay.seed;
+  o.screenWidth = replay.screenWidth;
+  o.screenHeight = replay.screenHeight;
+  o.inputJson = replay.input;
+  o.dumpFile.clear();
+  // As the replay command runs it: nothing stored, a region that is not Japan; and nothing
+  // the watched run files reaches the player's own data.
+  static int watches = 0;
+  const fs::path temp =
+      fs::temp_directory_path() / ("brindlehop-watch-" + std::to_string(::getpid()) + "-" + std::to_string(++watches));
+  o.dataDir = temp;
+  OverrideDeviceRegion(std::string(REPLAY_DEVICE_REGION));
+
+  PlaybackClock clock(replay.dt);
+  WatchResult r;
+  bool left = false;
+  int due = 0;
+  double last = view.now();
+  // Waits for the next frame to be due; false when the viewer leaves.
+  auto next = [&](World& w, long long shown, bool ended) {
+    bool wasPaused = clock.paused();
+    for (;;) {
+      const WatchCommands c = view.poll();
+      if (c.leave) return false;
+      if (c.togglePause) clock.TogglePause();
+      if (c.step) clock.StepFrame();
+      const double now = view.now();
+      due += clock.Advance(now - last);
+      last = now;
+      if (ended) due = 0;
+      if (due > 0) {
+        --due;
+        return true;
+      }
+      if (clock.paused() != wasPaused) view.show(w, shown, replay.frames, clock);
+      wasPaused = clock.paused();
+      view.wait(clock.paused() || ended ? 0.03 : 0.002);
+    }
+  };
+  o.afterFrame = [&](World& w, long long f) {
+    r.framesPlayed = f + 1;
+    view.show(w, r.framesPlayed, replay.frames, clock);
+    if (r.framesPlayed < replay.frames && !next(w, r.framesPlayed, false)) left = true;
+  };
+  o.stop = [&] { return left; };
+  o.atEnd = [&](World& w) {
+    r.completed = r.framesPlayed == replay.frames;
+    r.hash = StateHash(w);
+    r.result = RunResultOf(w);
+    // The last frame stays up until the viewer leaves.
+    if (!left) {
+      view.show(w, r.framesPlayed, replay.frames, clock);
+      (void)next(w, r.framesPlayed, true);
+    }
+  };
+  r.code = RunHeadless(o);
+  OverrideDeviceRegion(std::nullopt);
+  std::error_code ec;
+  fs::remove_all(temp, ec);
+  return r;
+}
+
+namespace {
+/// The watcher's keys and pad buttons.
+WatchCommands PollWindow(SdlWindow& window) {
+  WatchCommands c;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT:
+        // Leave the replay, and let the game see the quit too.
+        c.leave = true;
+        SDL_PushEvent(&e);
+        return c;
+      case SDL_KEYDOWN:
+        if (e.key.repeat && e.key.keysym.sym != SDLK_RIGHT && e.key.keysym.sym != SDLK_PERIOD) break;
+        switch (e.key.keysym.sym) {
+          case SDLK_ESCAPE: case SDLK_BACKSPACE: c.leave = true; break;
+          case SDLK_SPACE: case SDLK_p: c.togglePause = true; break;
+          case SDLK_RIGHT: case SDLK_PERIOD: c.step = true; break;
+          default: break;
+        }
+        break;
+      case SDL_CONTROLLERBUTTONDOWN:
+        switch (e.cbutton.button) {
+          case SDL_CONTROLLER_BUTTON_B: c.leave = true; break;
+          case SDL_CONTROLLER_BUTTON_A: case SDL_CONTROLLER_BUTTON_START: c.togglePause = true; break;
+          case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: c.step = true; break;
+          default: break;
+        }
+        break;
+      default: break;
+    }
+  }
+  (void)window;
+  return c;
+}
+}  // namespace
+
+WatchResult WatchReplayInWindow(SdlWindow& window, SdlRenderBackend& backend, const ReplayFile& replay) {
+  WatchView view;
+  std::string label;
+  window.SetPictureSize(replay.screenWidth, replay.screenHeight);
+  backend.SetOverlay([&](SdlRenderBackend& b) {
+    // The replay's own pixels: the window scales the picture.
+    const int size = std::max(12, replay.screenHeight / 48);
+    SDL_Renderer* r = window.renderer();
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 170);
+    const SDL_FRect box{0, 0, static_cast<float>(replay.screenWidth), static_cast<float>(size) * 3.2f};
+    SDL_RenderFillRectF(r, &box);
+    b.text().DrawString(label, static_cast<float>(size) * 0.6f, static_cast<float>(size) * 0.3f, size, {1, 0.85f, 0.3f, 1});
+    b.text().DrawString("Space: pause/play   Right: next frame   Esc: back", static_cast<float>(size) * 0.6f,
+                        static_cast<float>(size) * 1.7f, size * 4 / 5, {0.85f, 0.85f, 0.9f, 1});
+  });
+  view.show = [&](World& w, long long frame, long long frames, const PlaybackClock& clock) {
+    char line[160];
+    std::snprintf(line, sizeof line, "Replay %s  frame %lld / %lld%s", replay.scene.c_str(), frame, frames,
+                  frame >= frames ? "  (end)" : clock.paused() ? "  (paused)" : "");
+    label = line;
+    backend.SetWorld(&w);
+    if (auto* rs = w.GetSubsystem<RenderSystem>()) backend.Present(rs->CurrentDrawList(w));
+  };
+  view.poll = [&] { return PollWindow(window); };
+  view.now = [] { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); };
+  view.wait = [](double s) { SDL_WaitEventTimeout(nullptr, std::max(1, static_cast<int>(s * 1000.0))); };
+  WatchResult r = WatchReplay(replay, view);
+  backend.SetWorld(nullptr);
+  backend.SetOverlay(nullptr);
+  window.SetPictureSize(0, 0);
+  return r;
+}
+
+}  // namespace bh
