@@ -79,7 +79,7 @@ void HttpSignInService::Call(const char* target, std::string_view email, std::st
       Log::Warning("sign-in: " + r.Describe());
     }
     if (done) done(result);
-  }, true);
+  }, true, server_->options().signInTimeoutMs);
 }
 
 }  // namespace bh

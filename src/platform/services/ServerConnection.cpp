@@ -145,7 +145,8 @@ int ServerConnection::pendingCount() const noexcept {
 }
 
 void ServerConnection::Send(const std::string& method, const std::string& target,
-                            const std::optional<nlohmann::json>& body, const std::string& token, ResponseFn done) {
+                            const std::optional<nlohmann::json>& body, const std::string& token, ResponseFn done,
+                            long timeoutMs) {
   auto t = std::make_unique<Transfer>();
   t->done = std::move(done);
   CURL* e = curl_easy_init();
@@ -155,7 +156,7 @@ void ServerConnection::Send(const std::string& method, const std::string& target
   curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, options_.connectTimeoutMs);
-  curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, options_.requestTimeoutMs);
+  curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, timeoutMs > 0 ? timeoutMs : options_.requestTimeoutMs);
   curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, OnWrite);
   curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
   curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorText);
@@ -324,13 +325,14 @@ void ServerConnection::WithToken(const std::string& owner, TokenFn fn) {
 }
 
 void ServerConnection::SendAs(const std::string& owner, const std::string& method, const std::string& target,
-                              const std::optional<nlohmann::json>& body, ResponseFn done, bool tokenOptional) {
+                              const std::optional<nlohmann::json>& body, ResponseFn done, bool tokenOptional,
+                              long timeoutMs) {
   std::weak_ptr<ServerConnection> self = weak_from_this();
   auto attempt = std::make_shared<std::function<void(bool)>>();
-  *attempt = [self, owner, method, target, body, done, attempt, tokenOptional](bool retried) {
+  *attempt = [self, owner, method, target, body, done, attempt, tokenOptional, timeoutMs](bool retried) {
     auto s = self.lock();
     if (!s) return;
-    s->WithToken(owner, [self, owner, method, target, body, done, attempt, retried, tokenOptional](
+    s->WithToken(owner, [self, owner, method, target, body, done, attempt, retried, tokenOptional, timeoutMs](
                             const std::string& token, const Response* failure) {
       auto s2 = self.lock();
       if (!s2) return;
@@ -354,7 +356,7 @@ void ServerConnection::SendAs(const std::string& owner, const std::string& metho
         }
         if (done) done(r);
         *attempt = nullptr;
-      });
+      }, timeoutMs);
     });
   };
   (*attempt)(false);

@@ -26,6 +26,8 @@ class ServerConnection : public std::enable_shared_from_this<ServerConnection> {
     long connectTimeoutMs = 3000;
     /// A request not answered in full by then fails (a server that accepts and never answers).
     long requestTimeoutMs = 8000;
+    /// Sign-ins wait longer: the server answers a held address when its hold ends (up to 60 s).
+    long signInTimeoutMs = 65000;
     /// The frame being run; a pump called twice in one frame is a start-up settle, which may wait.
     std::function<long long()> frame;
     /// The device store that keeps the device secret; without one, requests go without a token.
@@ -65,15 +67,17 @@ class ServerConnection : public std::enable_shared_from_this<ServerConnection> {
 
   /// The base address without credentials (safe to log).
   [[nodiscard]] std::string Address() const;
-  /// One request; `target` is the path and query after the base address ("/v1/health").
+  /// One request; `target` is the path and query after the base address ("/v1/health");
+  /// `timeoutMs` 0: the request time-out of the options.
   /// The answer comes from the pump on a later frame, never inside the call.
   void Send(const std::string& method, const std::string& target, const std::optional<nlohmann::json>& body,
-            const std::string& token, ResponseFn done);
+            const std::string& token, ResponseFn done, long timeoutMs = 0);
   /// A request made as `owner` (a player or user id; "" for none): with the token held for
   /// it, getting a device token first when none is held, and once more after a 401. When no
   /// token can be had the request fails with that answer, or, `tokenOptional`, goes without.
   void SendAs(const std::string& owner, const std::string& method, const std::string& target,
-              const std::optional<nlohmann::json>& body, ResponseFn done, bool tokenOptional = false);
+              const std::optional<nlohmann::json>& body, ResponseFn done, bool tokenOptional = false, long timeoutMs = 0);
+  [[nodiscard]] const Options& options() const noexcept { return options_; }
   /// Keeps the token a sign-in answered for `owner`; `remember`: also in the device store, so
   /// a later run still writes as that account (an e-mail account cannot be claimed with the
   /// device secret). The token expires on the server; then the player signs in again.

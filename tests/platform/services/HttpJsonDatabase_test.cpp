@@ -67,6 +67,7 @@ class HttpBackendFailure : public ::testing::Test {
     ServerConnection::Options o;
     o.connectTimeoutMs = 300;
     o.requestTimeoutMs = requestTimeoutMs;
+    o.signInTimeoutMs = requestTimeoutMs;
     o.frame = [w] { return w->time().frameCount; };
     o.deviceStore = [s = store_] { return s.get(); };
     auto post = [w](std::function<void()> fn, float delay) { w->Post(std::move(fn), delay); };
