@@ -76,6 +76,10 @@ def main():
     if b:
         add("headless real-time factor, tower-fixed", b["rtf"], "sim s / wall s", ">= 200", b["rtf"] >= 200,
             f"{b['frame_us']:.1f} us per frame")
+    b = find(runs, "BM_VerifyRankingEntry")
+    if b:
+        add("ranking entries verified per second, one core (tower climb, re-simulated)", b["items_per_second"],
+            "entries/s", None, None, f"{b['cpu_time']:.0f} ms of CPU an entry; packed replay {b['packed_bytes']:.0f} bytes")
 
     tower = {n: find(runs, f"BM_TowerFrameVsBare/{n}") for n in (120, 400, 1600)}
     for n in (120, 400, 1600):

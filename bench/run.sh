@@ -21,7 +21,7 @@ configure() {  # dir build-type
 
 echo "== building the optimised variant in $OPT_DIR"
 configure "$OPT_DIR" Release
-ninja -C "$OPT_DIR" -j "$JOBS" brindlehop physics_bench stage_bench >/dev/null
+ninja -C "$OPT_DIR" -j "$JOBS" brindlehop physics_bench stage_bench verify_bench >/dev/null
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -33,6 +33,7 @@ echo "== running the benchmarks"
 # Resident memory is per process: the climb gets one of its own.
 "$OPT_DIR/stage_bench" --benchmark_filter='BM_EndlessMemory' \
   --benchmark_out="$work/endless.json" --benchmark_out_format=json >&2
+"$OPT_DIR/verify_bench" --benchmark_out="$work/verify.json" --benchmark_out_format=json >&2
 
 echo "== building the Debug variant in $DBG_DIR"
 configure "$DBG_DIR" Debug
@@ -58,7 +59,7 @@ echo "]" >>"$work/replays.json"
 
 echo
 status=0
-python3 bench/bench_table.py "$OUT" "$work/replays.json" "$work/physics.json" "$work/stage.json" "$work/endless.json" ||
+python3 bench/bench_table.py "$OUT" "$work/replays.json" "$work/physics.json" "$work/stage.json" "$work/endless.json" "$work/verify.json" ||
   status=$?
 echo "table written to $OUT"
 exit $status

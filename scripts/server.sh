@@ -6,6 +6,7 @@
 #   scripts/server.sh --dir DIR --add       one more server process on the same database
 #   scripts/server.sh --dir DIR --reset     empty the database (tests)
 #   scripts/server.sh --dir DIR --stop      stop the servers and PostgreSQL of DIR
+#   scripts/server.sh --dir DIR --db-only | --stop-db   start or stop PostgreSQL alone
 #
 # PORT 0 takes a free port. Without --detach a single server runs in the foreground (Ctrl-C
 # stops it; PostgreSQL keeps running until --stop). Run as root, PostgreSQL runs as the
@@ -27,6 +28,8 @@ while [ $# -gt 0 ]; do
     --add) ACTION=add; shift ;;
     --reset) ACTION=reset; shift ;;
     --stop) ACTION=stop; shift ;;
+    --db-only) ACTION=db; shift ;;
+    --stop-db) ACTION=stopdb; shift ;;
     *) echo "server.sh: unknown option $1" >&2; exit 2 ;;
   esac
 done
@@ -70,21 +73,28 @@ psql_db() {
 }
 
 stop_servers() {
+  local pids=() f pid
   for f in "$DIR"/server-*.pid; do
     [ -e "$f" ] || continue
     pid=$(cat "$f")
     # Only a process that is still this server (a pid may have been reused).
     if [ -r "/proc/$pid/cmdline" ] && tr '\0' ' ' <"/proc/$pid/cmdline" | grep -q brindlehop-server; then
-      kill -TERM "$pid" 2>/dev/null || true
-      for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-      kill -KILL "$pid" 2>/dev/null || true
+      kill -TERM "$pid" 2>/dev/null && pids+=("$pid")
     fi
     rm -f "$f"
   done
+  # They finish their requests in flight together; one still running after 5 s is killed.
+  for _ in $(seq 50); do
+    local alive=0
+    for pid in "${pids[@]}"; do kill -0 "$pid" 2>/dev/null && alive=1; done
+    [ "$alive" = 0 ] && return 0
+    sleep 0.1
+  done
+  for pid in "${pids[@]}"; do kill -KILL "$pid" 2>/dev/null || true; done
 }
 
-if [ "$ACTION" = stop ]; then
-  stop_servers
+if [ "$ACTION" = stop ] || [ "$ACTION" = stopdb ]; then
+  [ "$ACTION" = stop ] && stop_servers
   if [ -f "$PGDATA/postmaster.pid" ]; then pg pg_ctl -D "$PGDATA" -m fast -w stop >/dev/null; fi
   exit 0
 fi
@@ -98,7 +108,7 @@ if [ ! -f "$PGDATA/PG_VERSION" ]; then
   rm -f "$pwfile"
   "${RUN_AS[@]}" sh -c "umask 077; cat >'$pwfile'" <"$DIR/pg-password"
   pg initdb -D "$PGDATA" -U brindlehop --pwfile="$pwfile" --auth-local=scram-sha-256 --auth-host=scram-sha-256 \
-     -E UTF8 --no-locale >"$DIR/initdb.log" 2>&1 || { cat "$DIR/initdb.log" >&2; exit 1; }
+     -E UTF8 --no-locale --no-sync >"$DIR/initdb.log" 2>&1 || { cat "$DIR/initdb.log" >&2; exit 1; }
   rm -f "$pwfile"
   # A unix socket in DIR only: no TCP port to collide with or to expose.
   cat >>"$PGDATA/postgresql.conf" <<CONF
@@ -115,6 +125,7 @@ if [ "$(psql_db -d postgres -tAc "SELECT 1 FROM pg_database WHERE datname = 'bri
   psql_db -d postgres -c "CREATE DATABASE brindlehop"
 fi
 
+[ "$ACTION" = db ] && exit 0
 if [ "$ACTION" = reset ]; then
   psql_db -d brindlehop -c "DO \$\$ BEGIN IF to_regclass('node') IS NOT NULL THEN
     TRUNCATE node, account, device, token, signin_hold; END IF; END \$\$"

@@ -22,6 +22,7 @@
 #include "app/GameSetup.h"
 #include "app/InputScript.h"
 #include "app/Replay.h"
+#include "app/RunRecorder.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/services/AppServices.h"
 #include "platform/core/ContentError.h"
@@ -33,6 +34,8 @@
 #include "platform/sdl/SdlInputMapper.h"
 #include "platform/sdl/SdlRenderBackend.h"
 #include "platform/sdl/SdlWindow.h"
+#include "platform/services/DeviceSettings.h"
+#include "platform/ui/HandedLayout.h"
 #include "platform/services/FileSystem.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Widgets.h"
@@ -247,7 +250,8 @@ int Play(DesktopOptions o) {
   SDL_SetWindowTitle(window->window(), ("Brindlehop - " + o.run.scene).c_str());
 
   const bool recording = !o.run.recordFile.empty();
-  InputRecorder recorder;
+  // Only a run stepped with the fixed frame time can happen again: only it keeps a replay.
+  const std::shared_ptr<RunRecorder> recorder = recording ? RunRecorder::Install(*world, o.run.scene, o.run.dt) : nullptr;
   long long frame = 0;
   float lastVertical = 0.0f;
   SDL_RendererInfo info{};
@@ -277,7 +281,7 @@ int Play(DesktopOptions o) {
   auto seconds = [] {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
   };
-  bool focused = true, hidden = false, quit = false;
+  bool focused = true, hidden = false, quit = false, fullScreen = false;
   Uint64 last = SDL_GetPerformanceCounter();
   while (!quit && (o.playFrames < 0 || frame < o.playFrames)) {
     SDL_Event e;
@@ -299,6 +303,11 @@ int Play(DesktopOptions o) {
         mapper.HandleEvent(e);
       }
     }
+    if (const DeviceSettings* settings = SettingsOf(*world); settings && settings->On(DeviceSettings::FULL_SCREEN) != fullScreen) {
+      fullScreen = !fullScreen;
+      window->SetFullScreen(fullScreen);
+      UpdateViewport(*window, mapper, world.get());
+    }
     const Uint64 now = SDL_GetPerformanceCounter();
     const double real = static_cast<double>(now - last) / static_cast<double>(SDL_GetPerformanceFrequency());
     last = now;
@@ -317,15 +326,18 @@ int Play(DesktopOptions o) {
       pendingShot = ScreenshotPath(o.run.dataDir).string();
       backend->RequestScreenshot(pendingShot);
     }
-    const std::optional<KnobTarget> knob = mapper.aiming() ? FindKnob(*world) : std::nullopt;
-    std::vector<Touch> touches = mapper.TakeFrameTouches(knob ? &*knob : nullptr);
+    auto* handed = world->GetSubsystem<HandedLayout>();
+    std::optional<KnobTarget> knob = mapper.aiming() ? FindKnob(*world) : std::nullopt;
+    if (knob) knob->centre = handed->ShownPlace(knob->centre);  // the pad and keys press the knob where it is drawn
+    // Fingers on the screen as the game's right-handed layout reads them (and records them).
+    std::vector<Touch> touches = handed->MapDeviceTouches(mapper.TakeFrameTouches(knob ? &*knob : nullptr));
     const std::string typed = mapper.TakeTypedText();
     if (recording) {
       // The script format keeps an axis until it changes: record only the changes.
       std::map<std::string, float> axes;
       if (frame == 0 || mapper.vertical() != lastVertical) axes["Vertical"] = mapper.vertical();
       lastVertical = mapper.vertical();
-      recorder.Add(frame, touches, axes, typed);
+      recorder->Add(frame, touches, axes, typed);
     }
     world->input().SetAxis("Vertical", mapper.vertical());
     world->input().SetFrameTouches(std::move(touches));
@@ -352,16 +364,10 @@ int Play(DesktopOptions o) {
   }
 
   if (recording) {
-    ReplayFile replay;
-    replay.contentVersion = ContentVersion(world->options().contentRoot);
-    replay.programVersion = BH_VERSION;
-    replay.scene = o.run.scene;
-    replay.seed = o.run.seed;
-    replay.dt = o.run.dt;
+    ReplayFile replay = recorder->Replay();
     replay.frames = frame;
     replay.screenWidth = world->screenWidth();
     replay.screenHeight = world->screenHeight();
-    replay.input = recorder.ToJson();
     if (!WriteFileAtomic(o.run.recordFile, RecordingText(replay))) {
       std::fprintf(stderr, "brindlehop: cannot write the recording to %s\n", o.run.recordFile.c_str());
       return 1;

@@ -8,6 +8,7 @@
 #include "app/GameSetup.h"
 #include "app/InputScript.h"
 #include "app/Replay.h"
+#include "app/RunRecorder.h"
 #include "app/Snapshot.h"
 #include "platform/core/ContentError.h"
 #include "platform/core/JsonFile.h"
@@ -120,7 +121,8 @@ int RunHeadless(const RunOptions& o) {
     return 2;
   }
 
-  InputRecorder recorder;
+  // Kept in the world's services: a clear's ranking entry carries the replay of its run.
+  const std::shared_ptr<RunRecorder> recorder = RunRecorder::Install(*world, o.scene, o.dt);
   std::vector<Touch> previous;
   FrameStats stats;
   const RenderSystem* render = world->GetSubsystem<RenderSystem>();
@@ -128,7 +130,7 @@ int RunHeadless(const RunOptions& o) {
     std::vector<Touch> touches = o.touchSource ? o.touchSource(*world, f) : script.TouchesFor(f, previous);
     const auto& axes = script.AxesFor(f);
     const std::string& typed = script.TextFor(f);
-    recorder.Add(f, touches, axes, typed);
+    recorder->Add(f, touches, axes, typed);
     for (const auto& [name, value] : axes) world->input().SetAxis(name, value);
     world->input().SetFrameTouches(touches);
     if (!typed.empty() && !EventSystem::TypeText(*world, typed))
@@ -144,18 +146,7 @@ int RunHeadless(const RunOptions& o) {
 
   if (o.atEnd) o.atEnd(*world);
   if (o.stats) std::fprintf(stderr, "%s\n", stats.Report(*world).c_str());
-  ReplayFile replay;
-  // Hashing the whole content is for recordings only.
-  if (!o.recordFile.empty()) replay.contentVersion = ContentVersion(world->options().contentRoot);
-  replay.programVersion = BH_VERSION;
-  replay.scene = o.scene;
-  replay.seed = o.seed;
-  replay.dt = o.dt;
-  replay.frames = o.frames;
-  replay.screenWidth = o.screenWidth;
-  replay.screenHeight = o.screenHeight;
-  replay.input = recorder.ToJson();
-  if (!o.recordFile.empty() && !WriteFileAtomic(o.recordFile, RecordingText(replay))) {
+  if (!o.recordFile.empty() && !WriteFileAtomic(o.recordFile, RecordingText(recorder->Replay()))) {
     std::fprintf(stderr, "brindlehop: cannot write the recording to %s\n", o.recordFile.c_str());
     return 1;
   }

@@ -1,6 +1,7 @@
 #include "app/Snapshot.h"
 
 #include "platform/core/Component.h"
+#include "platform/core/DeviceOnly.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/World.h"
 
@@ -23,6 +24,7 @@ nlohmann::json SnapshotWorld(const World& world) {
     while (!stack.empty()) {
       GameObject* g = stack.back();
       stack.pop_back();
+      if (g->GetComponent<DeviceOnly>()) continue;
       json o;
       o["path"] = g->Path();
       o["name"] = g->name();

@@ -14,6 +14,7 @@
 #include "platform/core/World.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Physics2D.h"
+#include "platform/services/DeviceSettings.h"
 #include "platform/ui/Widgets.h"
 #include "player/PlayerCondition.h"
 #include "player/RocketAction_Tate.h"
@@ -112,6 +113,12 @@ void EnemyStatus::Shake() {
   --cillcount;
   direction = -direction;
   if (cillcount == 0) SetColEnabled(true);
+  // With screen shake off the enemy still moves (the run is the same) but is drawn at rest.
+  if (SpriteRenderer* sr = sprite_.get()) {
+    const DeviceSettings* settings = SettingsOf(world());
+    const bool still = cillcount > 0 && settings && !settings->On(DeviceSettings::SCREEN_SHAKE);
+    sr->drawShift = still ? direction * amp : Vec2{0, 0};  // the heading has flipped: back to defPos
+  }
 }
 
 void EnemyStatus::Update() {

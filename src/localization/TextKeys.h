@@ -19,6 +19,10 @@ inline constexpr std::string_view CHAPTER_TITLE = "CHAPTER_TITLE";
 inline constexpr std::string_view STAGE_TITLE = "STAGE_TITLE";
 inline constexpr std::string_view ITEM_MENU = "ITEM_MENU";
 inline constexpr std::string_view SHOP_MENU = "SHOP_MENU";
+// The settings window (the code reads these; the rows name their own labels).
+inline constexpr std::string_view SETTINGS_LANGUAGE_NAME = "SETTINGS_LANGUAGE_NAME";
+inline constexpr std::string_view SETTINGS_ON = "SETTINGS_ON";
+inline constexpr std::string_view SETTINGS_OFF = "SETTINGS_OFF";
 // Rankings.
 inline constexpr std::string_view RANKING_TITLE_RANKING = "RANKING_TITLE_RANKING";
 inline constexpr std::string_view RANKING_TITLE_SCORE = "RANKING_TITLE_SCORE";

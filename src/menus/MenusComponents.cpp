@@ -10,6 +10,8 @@
 #include "menus/MissWindow.h"
 #include "menus/ResultWindow.h"
 #include "menus/SafeAreaAdjuster.h"
+#include "menus/SettingsRow.h"
+#include "menus/SettingsWindow.h"
 #include "menus/StoryList.h"
 #include "menus/StoryPartManager.h"
 #include "menus/TitleManager.h"
@@ -17,6 +19,7 @@
 #include "menus/TutorialHosei.h"
 #include "menus/TutorialManager.h"
 #include "platform/core/Reflection.h"
+#include "platform/services/TextLocalization.h"
 
 namespace bh {
 
@@ -32,12 +35,17 @@ void RegisterMenusComponents() {
   r.Add<MissWindow>("MissWindow");
   r.Add<ResultWindow>("ResultWindow");
   r.Add<SafeAreaAdjuster>("SafeAreaAdjuster");
+  r.Add<SettingsRow>("SettingsRow");
+  r.Add<SettingsWindow>("SettingsWindow");
   r.Add<StoryList>("StoryList");
   r.Add<StoryPartManager>("StoryPartManager");
   r.Add<TitleManager>("TitleManager");
   r.Add<TutorialEnemy>("TutorialEnemy");
   r.Add<TutorialHosei>("TutorialHosei");
   r.Add<TutorialManager>("TutorialManager");
+  DeclareTextKeyField("SettingsRow", "label");
+  DeclareTextKeyField("SettingsRow", "onKey");
+  DeclareTextKeyField("SettingsRow", "offKey");
 }
 
 }  // namespace bh

@@ -7,6 +7,7 @@
 #include "content/Utility.h"
 #include "localization/NormalButton.h"
 #include "localization/TextLocalize.h"
+#include "menus/SettingsWindow.h"
 #include "online/DatabaseManager.h"
 #include "online/LoginMenuWindow.h"
 #include "online/LoginWindow.h"
@@ -84,23 +85,19 @@ void TitleManager::OnClickGameStartButton() {
 }
 
 void TitleManager::OnClickChangeLangueButton() {
-  ITextLocalization* text = world().services().Get<ITextLocalization>();
-  if (!text) {
+  if (!world().services().Get<ITextLocalization>()) {
     Log::Warning("TitleManager: no text manager to switch the language");
     return;
   }
   LoadStart();
-  const std::string now = text->CurrentLanguage();
-  if (now == "ja") text->SetCurrentLanguage("en");
-  else if (now == "en") text->SetCurrentLanguage("ja");
   Ref<TitleManager> self(this);
-  text->SetLoadJsonFinished([self] {
+  SwitchLanguage(world(), [self] {
     if (TitleManager* t = self.get()) {
+      SettingsWindow::RelabelScenes(t->world());  // the settings window and its way in too
       t->ReloadTitleSceneText();
       t->LoadEnd();
     }
   });
-  text->LoadLocalizedText();
 }
 
 void TitleManager::OnClickLoginMenuButton() {

@@ -1,10 +1,11 @@
 #include "menus/TutorialManager.h"
 
 // The step counter runs 0 → 34; the goal sets it back to 30 for the closing messages.
-// Every frame first settles what the knob may do at this step (the knob launches only
-// while `enfCancel` is false), then applies the step's rule. Taps on the message window
-// (`Click`) and the knob's press and release (`pointDown`, `pointUp`, bound in the scene
-// before the knob's own release so that an exact aim reaches the launch) move the steps on.
+// Every frame first settles what the knob may do at this step (whether a launch is refused
+// here), then applies the step's rule. Taps on the message window (`Click`) and the knob's
+// press and release (`pointDown`, `pointUp`, bound in the scene before the knob's own
+// release) move the steps on; the release's handler disarms the knob, which runs under the
+// tutorial's rules, when the step refuses the launch, so that its own release cancels.
 
 #include <cmath>
 #include <string>
@@ -21,6 +22,7 @@
 #include "player/PlayerCondition.h"
 #include "player/RocketAction_Tate.h"
 #include "player/RocketButton.h"
+#include "player/RocketButtonTutorial.h"
 #include "player/TateMain.h"
 #include "stage/MidPointManager.h"
 
@@ -58,11 +60,12 @@ void TutorialManager::Start() {
     }
   }
   if (!pc_ || !tate_ || !rocket_ || !rb || !window_) Log::Error("TutorialManager: missing run state, player, knob or message window");
+  if (RocketButton* k = rb.get()) k->SetRules(RocketButtonTutorial::Get());
   SetButtonRock(true);
   if (GameObject* g = firstGide.get()) g->SetActive(false);
   if (GameObject* g = secoundGide.get()) g->SetActive(false);
   HideGuideLine();
-  SetEnfCancel(true);
+  SetLaunchRefused(true);
   if (PlayerCondition* pc = pc_.get()) pc->consEnegy = 0.0f;
   if (progressSave < 0) {
     ShowText(winMessage.get(), MessageKey(1));
@@ -89,9 +92,7 @@ void TutorialManager::SetAnimSpeed(float s) {
   if (Animator* a = playerAnim_.get()) a->SetSpeed(s);
 }
 
-void TutorialManager::SetEnfCancel(bool v) {
-  if (RocketButton* k = rb.get()) k->enfCancel = v;
-}
+void TutorialManager::SetLaunchRefused(bool v) { launchRefused_ = v; }
 
 void TutorialManager::SetButtonRock(bool v) {
   if (PlayerCondition* pc = pc_.get()) pc->isButtonRock = v;
@@ -149,7 +150,7 @@ void TutorialManager::AimAt(const Vec3& target) {
   diff = len > 0.0f ? d / len : Vec3{0, 0, 0};
   rot = std::atan2(diff.y, diff.x) - AIM_OFFSET;
   if (rot < 0.0f) rot += UNWRAP_STEP;
-  SetEnfCancel(!InWindow(rot - AIM_TOLERANCE, rot + AIM_TOLERANCE));
+  SetLaunchRefused(!InWindow(rot - AIM_TOLERANCE, rot + AIM_TOLERANCE));
 }
 
 void TutorialManager::ShowGuideLine(const Vec3& target) {
@@ -168,7 +169,7 @@ void TutorialManager::HideGuideLine() {
 void TutorialManager::EndTaughtFlight() {
   stickoff_ = true;
   if (PlayerCondition* pc = pc_.get()) pc->isSticking = false;
-  SetEnfCancel(false);
+  SetLaunchRefused(false);
   if (RocketAction_Tate* r = rocket_.get()) r->CancelCanceled = false;
 }
 
@@ -185,22 +186,22 @@ void TutorialManager::Update() {
   while (nowr < 0.0f) nowr += UNWRAP_STEP;
 
   switch (progress) {
-    case 2: SetEnfCancel(!InWindow(FIRST_LAUNCH_LO, FIRST_LAUNCH_HI)); break;
+    case 2: SetLaunchRefused(!InWindow(FIRST_LAUNCH_LO, FIRST_LAUNCH_HI)); break;
     case 6:
       if (InWindow(CLING_LAUNCH_LO, CLING_LAUNCH_HI)) {
-        SetEnfCancel(false);
+        SetLaunchRefused(false);
         if (Airborne() && count == 0) SetButtonRock(true);
       } else {
-        SetEnfCancel(true);
+        SetLaunchRefused(true);
       }
       break;
     case 15: SetButtonRock(true); break;
     case 17: AimAt(item); break;
     case 20:
-      if (Flying()) SetEnfCancel(false);
+      if (Flying()) SetLaunchRefused(false);
       else AimAt(enemy);
       break;
-    default: SetEnfCancel(progress <= 10); break;
+    default: SetLaunchRefused(progress <= 10); break;
   }
   StepRules();
 }
@@ -243,7 +244,7 @@ void TutorialManager::StepRules() {
       SetAnimSpeed(anisp);
       if (r) r->RocketCancel();
       progress = 9;
-      SetEnfCancel(true);
+      SetLaunchRefused(true);
     }
   }
   if (progress == 15 && pc->isGround && pc->health < 2) {
@@ -251,7 +252,7 @@ void TutorialManager::StepRules() {
     progress = 16;
   }
   if (progress == 9) {
-    if (!stickoff_) SetEnfCancel(true);
+    if (!stickoff_) SetLaunchRefused(true);
     if (pc->isGround) {
       SavePosition();
       OpenWindow(6);
@@ -400,6 +401,7 @@ void TutorialManager::pointUp() {
       break;
     default: break;
   }
+  if (launchRefused_ && knob) knob->Disarm();
 }
 
 void TutorialManager::GameSet() {
@@ -435,6 +437,7 @@ void TutorialManager::CloseEasyModeIntroductionWindow() {
 
 void TutorialManager::DumpExtra(nlohmann::json& out) const {
   out["stickoff"] = stickoff_;
+  out["launchRefused"] = launchRefused_;
   out["setDirection"] = DumpValue(setDirection_);
 }
 

@@ -83,7 +83,7 @@ class TutorialManager : public Component {
   void ShowGuideLine(const Vec3& target);
   void HideGuideLine();
   void SetAnimSpeed(float s);
-  void SetEnfCancel(bool v);
+  void SetLaunchRefused(bool v);
   void SetButtonRock(bool v);
   void EndTaughtFlight();
   [[nodiscard]] bool InWindow(float lo, float hi) const { return nowr > lo && nowr < hi; }
@@ -93,6 +93,7 @@ class TutorialManager : public Component {
 
   std::string messageKey_, easyModeKey_;
   bool stickoff_ = false;
+  bool launchRefused_ = true;  ///< this step refuses a launch: the knob's release is disarmed
   Vec2 setDirection_{0, 0};
   Ref<GameObject> window_, backdrop_, panel_;
   Ref<Animator> windowAnim_;

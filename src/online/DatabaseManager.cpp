@@ -419,49 +419,85 @@ void DatabaseManager::SetupRankingData(const std::string& chapter, const std::st
 }
 
 void DatabaseManager::SaveRankingData(const std::string& chapter, const std::string& stage, const std::string& userName,
-                                      int newRankingTime, int newRankingScore) {
+                                      int newRankingTime, int newRankingScore, const std::string& replay) {
   if (IsTutorialStage(chapter, stage)) return;
   if (!ValidId(playerID, "SaveRankingData")) return;
   IJsonDatabase* db = Db("SaveRankingData");
   if (!db) return;
   Log::Warning("Start SaveRankingData...");
   Ref<DatabaseManager> self(this);
-  db->Get({"Ranking", RankingChapter(chapter), stage, playerID},
-          [self, chapter, stage, userName, newRankingTime, newRankingScore](const DataSnapshot& snap) {
-            DatabaseManager* m = self.get();
-            if (!m) return;
-            if (!snap.exists) {
-              m->SendDatabaseRankingData(chapter, stage, userName, newRankingTime, newRankingScore);
-              return;
-            }
-            const json& v = snap.value;
-            if (!v.is_object() || !v.contains("clearTime") || !v["clearTime"].is_number_integer() ||
-                (v.contains("score") && !v["score"].is_number_integer())) {
-              Log::Error("ranking entry of " + chapter + "-" + stage + " cannot be read: " + v.dump());
-              return;
-            }
-            const int oldTime = v["clearTime"].get<int>();
-            const int oldScore = v.value("score", 0);
-            if (newRankingTime < oldTime)
-              m->SendDatabaseRankingData(chapter, stage, userName, newRankingTime, std::max(oldScore, newRankingScore));
-            else if (newRankingScore > oldScore)
-              m->SendDatabaseRankingData(chapter, stage, userName, oldTime, newRankingScore);
-          });
+  const std::string ch = RankingChapter(chapter);
+  db->Get({"Ranking", ch, stage, playerID}, [self, ch, chapter, stage, userName, newRankingTime, newRankingScore,
+                                             replay](const DataSnapshot& snap) {
+    DatabaseManager* m = self.get();
+    if (!m) return;
+    RankingFiling f{chapter, stage, userName, newRankingTime, newRankingScore, true, true};
+    if (snap.exists) {
+      const json& v = snap.value;
+      if (!v.is_object() || !v.contains("clearTime") || !v["clearTime"].is_number_integer() ||
+          (v.contains("score") && !v["score"].is_number_integer())) {
+        Log::Error("ranking entry of " + chapter + "-" + stage + " cannot be read: " + v.dump());
+        return;
+      }
+      const int oldTime = v["clearTime"].get<int>();
+      const int oldScore = v.value("score", 0);
+      // The entry keeps the best time and the best score, each with the replay of its run.
+      if (newRankingTime < oldTime) {
+        f.scoreFromNewRun = newRankingScore >= oldScore || ch == "Bounus";
+        f.score = std::max(oldScore, newRankingScore);
+      } else if (newRankingScore > oldScore && ch != "Bounus") {
+        f.time = oldTime;
+        f.timeFromNewRun = false;
+      } else {
+        return;
+      }
+    }
+    if (replay.empty() || (f.timeFromNewRun && f.scoreFromNewRun)) {
+      m->SendDatabaseRankingData(f, replay.empty() ? json() : json{{"time", replay}});
+      return;
+    }
+    IJsonDatabase* d = m->Db("SaveRankingData");
+    if (!d) return;
+    d->Get({RANKING_REPLAY_NODE, ch, stage, m->playerID}, [self, f, replay](const DataSnapshot& old) {
+      DatabaseManager* mm = self.get();
+      if (!mm) return;
+      auto kept = [&](const char* key) -> json {
+        if (!old.value.is_object()) return nullptr;
+        if (old.value.contains(key) && old.value[key].is_string()) return old.value[key];
+        // A stored entry whose two figures come from one run keeps only "time".
+        if (old.value.contains("time") && old.value["time"].is_string()) return old.value["time"];
+        return nullptr;
+      };
+      const json timeReplay = f.timeFromNewRun ? json(replay) : kept("time");
+      const json scoreReplay = f.scoreFromNewRun ? json(replay) : kept("score");
+      json replays;  // an entry of older runs without their replays keeps none
+      if (timeReplay.is_string()) {
+        replays = {{"time", timeReplay}};
+        if (scoreReplay.is_string() && scoreReplay != timeReplay) replays["score"] = scoreReplay;
+      }
+      mm->SendDatabaseRankingData(f, std::move(replays));
+    });
+  });
 }
 
-void DatabaseManager::SendDatabaseRankingData(const std::string& chapter, const std::string& stage,
-                                              const std::string& userName, int rankingTime, int rankingScore) {
+void DatabaseManager::SendDatabaseRankingData(const RankingFiling& f, nlohmann::json replays) {
   if (!ValidId(playerID, "SendDatabaseRankingData")) return;
   IJsonDatabase* db = Db("SendDatabaseRankingData");
   if (!db) return;
   Log::Warning("SendDatabaseRankingData...");
-  const std::string ch = RankingChapter(chapter);
-  json entry = ch == "Bounus" ? json(BounusRankingData(userName, rankingTime).ToJson())
-                              : json(RankingData(userName, rankingTime, rankingScore).ToJson());
-  Log::Warning(ch == "Bounus" ? BounusRankingData(userName, rankingTime).ToJson().dump()
-                              : RankingData(userName, rankingTime, rankingScore).ToJson().dump());
-  db->Set({"Ranking", ch, stage, playerID}, std::move(entry));
-  Log::Warning("SendDatabaseRankingData Finish!");
+  const std::string ch = RankingChapter(f.chapter);
+  json entry = ch == "Bounus" ? json(BounusRankingData(f.userName, f.time).ToJson())
+                              : json(RankingData(f.userName, f.time, f.score).ToJson());
+  Log::Warning(entry.dump());
+  // The replays lie beside the entry, not in it: a ranking list loads a hundred entries.
+  // Both are written together, so an entry never stands with the replay of another run.
+  Ref<DatabaseManager> self(this);
+  db->Update({{{"Ranking", ch, f.stage, playerID}, std::move(entry)},
+              {{RANKING_REPLAY_NODE, ch, f.stage, playerID}, std::move(replays)}},
+             [self](const std::string& error) {
+               if (!error.empty()) Log::Error("SendDatabaseRankingData: the entry was not filed: " + error);
+               else Log::Warning("SendDatabaseRankingData Finish!");
+             });
 }
 
 }  // namespace bh

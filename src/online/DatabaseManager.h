@@ -71,10 +71,18 @@ class DatabaseManager : public Component {
 
   void SetupRankingData(const std::string& chapter, const std::string& stage, RankingData::RankingDataType dataType,
                         std::function<void()> completeCallback);
+  /// Files the clear when it betters the player's entry; `replay` is the run's packed replay
+  /// (empty when the run kept none).
   void SaveRankingData(const std::string& chapter, const std::string& stage, const std::string& userName,
-                       int newRankingTime, int newRankingScore);
-  void SendDatabaseRankingData(const std::string& chapter, const std::string& stage, const std::string& userName,
-                               int rankingTime, int rankingScore);
+                       int newRankingTime, int newRankingScore, const std::string& replay = {});
+  /// What an entry is filed with, and which of its figures the new run gave.
+  struct RankingFiling {
+    std::string chapter, stage, userName;
+    int time = 0, score = 0;
+    bool timeFromNewRun = true, scoreFromNewRun = true;
+  };
+  /// Writes the entry and, beside it, its replays ({"time", "score"}; null: none).
+  void SendDatabaseRankingData(const RankingFiling& filing, nlohmann::json replays);
 
  private:
   IJsonDatabase* Db(std::string_view operation) const;

@@ -5,6 +5,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/services/Analytics.h"
+#include "platform/services/RunRecording.h"
 #include "player/PlayerCondition.h"
 
 namespace bh {
@@ -96,8 +97,13 @@ void DatabaseStageRecords::SetupRankingData(int chapter, int stage, RankingType 
 
 void DatabaseStageRecords::SaveRankingData(int chapter, int stage, const std::string& userName, int clearTime,
                                            int score) {
-  if (DatabaseManager* m = DatabaseManager::Instance)
-    m->SaveRankingData(std::to_string(chapter), std::to_string(stage), userName, clearTime, score);
+  DatabaseManager* m = DatabaseManager::Instance;
+  if (!m) return;
+  // The entry carries the run's replay when the run keeps one (a replayable run).
+  std::string replay;
+  if (const IRunRecording* run = world_.services().Get<IRunRecording>())
+    replay = run->PackedReplay().value_or(std::string());
+  m->SaveRankingData(std::to_string(chapter), std::to_string(stage), userName, clearTime, score, replay);
 }
 
 void DatabaseStageRecords::SendEvent(const std::string& name, const AnalyticsParams& params) {

@@ -13,6 +13,9 @@ inline constexpr std::string_view LANGUAGE_SAVE_NAME = "LANGUAGE";
 
 namespace bh {
 
+/// The database node beside "Ranking" that holds each entry's replays, by the same path below it.
+inline constexpr const char* RANKING_REPLAY_NODE = "RankingReplay";
+
 /// The menu scene the title's windows leave for once a player is there.
 inline constexpr const char* MENU_SCENE_NAME = "UI";
 

@@ -3,12 +3,14 @@
 #include "platform/anim/AnimationSystem.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/core/DeviceOnly.h"
 #include "platform/core/LinkPass.h"
 #include "platform/core/World.h"
 #include "platform/render/GeneratedAssets.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/PhysicsWorld2D.h"
 #include "platform/physics/Rigidbody2D.h"
+#include "platform/services/DeviceSettings.h"
 #include "platform/services/PackagePump.h"
 #include "platform/ui/UiComponents.h"
 
@@ -46,6 +48,7 @@ void RegisterEngineComponents() {
   // Each engine module adds its registration call here.
   TypeRegistry::Get().Add<Rigidbody2D>("Rigidbody2D");
   TypeRegistry::Get().Add<BoxCollider2D>("BoxCollider2D");
+  TypeRegistry::Get().Add<DeviceOnly>("DeviceOnly");
   RegisterUiComponents();
   RegisterAnimationComponents();
   RegisterRenderComponents();
@@ -55,6 +58,7 @@ void RegisterEngineComponents() {
 void InstallEngineSubsystems(World& world) {
   // Each engine module adds its subsystem here.
   world.AddSubsystem(std::make_unique<PackagePump>());
+  world.AddSubsystem(std::make_unique<DeviceSettings>(world));
   world.AddSubsystem(std::make_unique<PhysicsWorld2D>(world));
   InstallUi(world);
   world.AddSubsystem(std::make_unique<AnimationSystem>());

@@ -21,6 +21,11 @@ constexpr float UNWRAP_STEP = 6.24f;
 constexpr float UNWRAP_JUMP = 5.6f;
 }  // namespace
 
+const RocketButtonRules& RocketButtonRules::Stage() {
+  static const RocketButtonRules stage;
+  return stage;
+}
+
 void RocketButton::Awake() {
   rect_.Reset(GetComponent<RectTransform>());
   background_.Reset(GetComponent<Image>());
@@ -93,7 +98,7 @@ void RocketButton::Click() {
   TateMain* t = tate_.get();
   if (pc && t) {
     if (pc->isRocketReady) {
-      if (!rocketAble_ || enfCancel) t->RocketReadyCansel();
+      if (!rocketAble_ || (enfCancel && rules_->CancelFlagApplies())) t->RocketReadyCansel();
       else t->RocketStart();
     } else if (pc->isSticking) {
       t->DodgeEnter();
@@ -124,6 +129,12 @@ void RocketButton::Update() {
   PlayerCondition* pc = pc_.get();
   TateMain* t = tate_.get();
   if (!pc || !t) return;
+  if (pc->isButtonRock && !pc->isDeath && !rules_->AimsWhileLocked()) {
+    // Locked: the locked face, and nothing of the pull is followed until the lock lifts.
+    SetLabel(nullptr, "");
+    SetInputEnabled(false);
+    return;
+  }
   Vec2 d = knob() - originPos_;
   rad = std::atan2(d.y, d.x);
   t->rad = rad;
@@ -139,7 +150,7 @@ void RocketButton::Update() {
     SetEnabled(false);
     return;
   }
-  if (pc->isGoal) {
+  if (pc->isGoal && rules_->ShowsGoal()) {
     SetLabel(nullptr, "Goal");
     SetInputEnabled(true);
     SetEnabled(false);

@@ -20,6 +20,20 @@ class RocketLine_Tate;
 class TateMain;
 class Text;
 
+/// Where a knob variant departs from the stage knob; the defaults are the stage knob's.
+class RocketButtonRules {
+ public:
+  virtual ~RocketButtonRules() = default;
+  /// The stage knob's rules.
+  static const RocketButtonRules& Stage();
+  /// Whether `enfCancel` turns an armed release into a cancel.
+  [[nodiscard]] virtual bool CancelFlagApplies() const { return true; }
+  /// Whether the knob keeps following the pull while input is locked.
+  [[nodiscard]] virtual bool AimsWhileLocked() const { return true; }
+  /// Whether the knob shows its goal face (and stops) once the stage is cleared.
+  [[nodiscard]] virtual bool ShowsGoal() const { return true; }
+};
+
 class RocketButton : public Component {
  public:
   static constexpr float ARM_DISTANCE = 50.0f;   ///< canvas units
@@ -42,6 +56,12 @@ class RocketButton : public Component {
   void PointDown();
   void Drag();
   void Click();
+
+  /// Drops the armed pull: the release that follows cancels the aim instead of launching.
+  void Disarm() noexcept { rocketAble_ = false; }
+  /// The rules of a variant (kept by the caller for the knob's life); the stage's by default.
+  void SetRules(const RocketButtonRules& rules) noexcept { rules_ = &rules; }
+  [[nodiscard]] const RocketButtonRules& rules() const noexcept { return *rules_; }
 
   [[nodiscard]] int fingerId() const noexcept { return fingerId_; }
   [[nodiscard]] bool armed() const noexcept { return rocketAble_; }
@@ -68,6 +88,7 @@ class RocketButton : public Component {
   bool pointer_ = false;
   int fingerId_ = -1;
   bool listening_ = false;
+  const RocketButtonRules* rules_ = &RocketButtonRules::Stage();
 
   Ref<RectTransform> rect_;
   Ref<Canvas> canvas_;

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <thread>
 
 #include "platform/core/Log.h"
 
@@ -32,10 +31,6 @@ std::string FastHash(const std::string& secret) {
   unsigned char h[32];
   crypto_generichash(h, sizeof h, reinterpret_cast<const unsigned char*>(secret.data()), secret.size(), nullptr, 0);
   return Hex(h, sizeof h);
-}
-
-void SleepSeconds(double s) {
-  if (s > 0) std::this_thread::sleep_for(std::chrono::milliseconds(static_cast<long long>(std::min(s, 60.0) * 1000.0)));
 }
 
 std::vector<std::string> WithOwner(std::string first, const std::vector<std::string>& more) {
@@ -112,6 +107,12 @@ AccountAnswer AccountStore::CreateUser(const std::string& email, std::string pas
   return a;
 }
 
+double AccountStore::HeldSeconds(const std::string& email) {
+  PgResult held = pg_.Exec("SELECT GREATEST(0, extract(epoch FROM held_until - now()))::float8 FROM signin_hold WHERE email = $1",
+                           {SignInAddressKey(email)});
+  return held.rows() == 1 ? std::min(60.0, std::stod(held.text(0, 0))) : 0.0;
+}
+
 AccountAnswer AccountStore::SignIn(const std::string& email, std::string password, const std::vector<std::string>& alsoOwns) {
   AccountAnswer a;
   a.error = CheckSignInInput(email, password, false);
@@ -120,11 +121,6 @@ AccountAnswer AccountStore::SignIn(const std::string& email, std::string passwor
     return a;
   }
   const std::string key = SignInAddressKey(email);
-  // Every sign-in to a held address waits for the hold, also a correct one.
-  {
-    PgResult held = pg_.Exec("SELECT extract(epoch FROM held_until - now())::float8 FROM signin_hold WHERE email = $1", {key});
-    if (held.rows() == 1) SleepSeconds(std::stod(held.text(0, 0)));
-  }
   std::string hash;
   {
     PgResult r = pg_.Exec("SELECT user_id, display_name, password_hash FROM account WHERE email = $1", {key});
@@ -161,7 +157,7 @@ AccountAnswer AccountStore::SignIn(const std::string& email, std::string passwor
       {key, std::to_string(SIGN_IN_FAILURE_MEMORY_SECONDS)});
   const double delay = SignInFailureDelaySeconds(static_cast<int>(f.integer(0, 0)));
   pg_.Exec("UPDATE signin_hold SET held_until = now() + make_interval(secs => $2::float8) WHERE email = $1", {key, std::to_string(delay)});
-  SleepSeconds(delay);  // the failure's answer comes when its hold ends
+  a.answerDelaySeconds = delay;
   return a;
 }
 

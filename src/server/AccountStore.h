@@ -28,6 +28,7 @@ struct AccountAnswer {
   SignInError error = SignInError::None;
   SignInUser user;
   IssuedToken token;
+  double answerDelaySeconds = 0.0;  ///< a failed sign-in is answered when its hold ends
 };
 
 /// Why a token does not authenticate (empty: it does).
@@ -43,6 +44,9 @@ class AccountStore {
   /// `alsoOwns`: the owners of the token the request carried (a device player moving its
   /// record to the new account).
   AccountAnswer CreateUser(const std::string& email, std::string password, const std::vector<std::string>& alsoOwns);
+  /// Seconds the address is still held after failed sign-ins (0 when it is not): the caller
+  /// waits that long before SignIn, as every sign-in to a held address does.
+  double HeldSeconds(const std::string& email);
   AccountAnswer SignIn(const std::string& email, std::string password, const std::vector<std::string>& alsoOwns);
   /// A device player's token: claims `playerId` on its first call. nullopt + `refused` text
   /// when the id belongs to someone else.

@@ -13,6 +13,7 @@
 #include "platform/services/DbTree.h"
 #include "server/AccessRules.h"
 #include "server/AccountStore.h"
+#include "server/PgPool.h"
 #include "server/PgTree.h"
 
 namespace bh::server {
@@ -202,20 +203,22 @@ std::string StringField(const json& body, const char* name) {
 
 class Api {
  public:
-  explicit Api(const ServerSettings& s) : settings_(s) {
+  explicit Api(const ServerSettings& s) : pool_(s.databaseUrl, s.connections) {
     account_.tokenDays = s.tokenDays;
     account_.opsLimit = s.passwordOpsLimit;
     account_.memLimitBytes = s.passwordMemLimitBytes;
   }
 
   void Handle(const httplib::Request& req, httplib::Response& res) {
+    PgLease lease(pool_);
+    Current() = &lease;
     try {
       Route(req, res);
     } catch (const ApiError& e) {
       AnswerError(res, e);
     } catch (const PgError& e) {
       if (e.connectionLost()) {
-        Connection().reset();
+        lease.MarkBroken();
         Log::Error("server: the database is unavailable: " + std::string(e.what()));
         AnswerError(res, ApiError{503, "Unavailable", "the database is unavailable; nothing was applied"});
       } else {
@@ -226,21 +229,15 @@ class Api {
       Log::Error(std::string("server: ") + e.what());
       AnswerError(res, ApiError{500, "Internal", "an internal error; nothing was applied"});
     }
+    Current() = nullptr;
   }
 
  private:
-  static std::unique_ptr<PgConnection>& Connection() {
-    thread_local std::unique_ptr<PgConnection> c;
-    return c;
+  static PgLease*& Current() {
+    thread_local PgLease* lease = nullptr;
+    return lease;
   }
-  PgConnection& Pg() {
-    auto& c = Connection();
-    if (!c || !c->healthy()) {
-      c.reset();
-      c = std::make_unique<PgConnection>(settings_.databaseUrl);
-    }
-    return *c;
-  }
+  static PgConnection& Pg() { return Current()->get(); }
 
   Caller Authenticate(const httplib::Request& req) {
     Caller none;
@@ -391,12 +388,24 @@ class Api {
     json body = ParseBody(req.body, 4);
     if (!body.is_object()) Fail(400, "BadRequest", "the body must be {\"email\", \"password\"}");
     const Caller device = Authenticate(req);
-    AccountStore store(Pg(), account_);
     std::string password = StringField(body, "password");
     if (body.contains("password")) body["password"] = nullptr;
     const std::string email = StringField(body, "email");
-    AccountAnswer a = create ? store.CreateUser(email, std::move(password), device.owners)
-                             : store.SignIn(email, std::move(password), device.owners);
+    // Waits hold no database connection.
+    auto wait = [](double seconds) {
+      if (seconds <= 0) return;
+      Current()->Return();
+      std::this_thread::sleep_for(std::chrono::milliseconds(static_cast<long long>(seconds * 1000.0)));
+    };
+    AccountAnswer a;
+    if (create) {
+      a = AccountStore(Pg(), account_).CreateUser(email, std::move(password), device.owners);
+    } else {
+      // Every sign-in to a held address waits for the hold, also a correct one.
+      if (CheckSignInInput(email, password, false) == SignInError::None) wait(AccountStore(Pg(), account_).HeldSeconds(email));
+      a = AccountStore(Pg(), account_).SignIn(email, std::move(password), device.owners);
+      wait(a.answerDelaySeconds);
+    }
     if (a.error != SignInError::None) {
       Answer(res, SignInStatus(a.error), json{{"error", SignInErrorName(a.error)}, {"message", SignInErrorMessage(a.error)}});
       return;
@@ -419,7 +428,7 @@ class Api {
     Answer(res, 200, json{{"playerId", id}, {"token", t->token}, {"expiresAt", t->expiresAt}});
   }
 
-  const ServerSettings& settings_;
+  PgPool pool_;
   AccountSettings account_;
 };
 
@@ -447,6 +456,10 @@ int RunServer(const ServerSettings& settings) {
   const int threads = settings.threads;
   server.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
   server.set_payload_max_length(settings.maxBodyBytes);
+  // Small answers go out at once (no Nagle wait for the client's delayed acknowledgement),
+  // and a client keeps its connection for many requests.
+  server.set_tcp_nodelay(true);
+  server.set_keep_alive_max_count(100);
   server.set_read_timeout(10, 0);
   server.set_write_timeout(10, 0);
   Api api(settings);

@@ -33,7 +33,13 @@ PgConnection::~PgConnection() {
   if (c_) PQfinish(c_);
 }
 
-bool PgConnection::healthy() const { return c_ && PQstatus(c_) == CONNECTION_OK; }
+bool PgConnection::healthy() const {
+  if (!c_) return false;
+  // Reads what arrived without blocking: a connection PostgreSQL closed (a restart) shows
+  // as bad here, before a request is sent on it.
+  PQconsumeInput(c_);
+  return PQstatus(c_) == CONNECTION_OK;
+}
 
 PgResult PgConnection::Exec(const char* sql, const std::vector<PgParam>& params) {
   std::vector<const char*> values;

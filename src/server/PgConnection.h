@@ -56,6 +56,7 @@ class PgConnection {
   PgConnection(const PgConnection&) = delete;
   PgConnection& operator=(const PgConnection&) = delete;
 
+  /// Still connected (also notices a connection PostgreSQL has closed since the last use).
   [[nodiscard]] bool healthy() const;
   /// Runs one statement with text parameters ($1, $2, ...); throws PgError on failure.
   PgResult Exec(const char* sql, const std::vector<PgParam>& params = {});

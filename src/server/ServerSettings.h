@@ -10,7 +10,8 @@ struct ServerSettings {
   std::string databaseUrl;  ///< libpq connection string or URI; may hold a password: never logged
   std::string listen = "127.0.0.1";
   int port = 8787;
-  int threads = 8;
+  int threads = 64;      ///< HTTP threads: each serves one client connection at a time
+  int connections = 8;   ///< PostgreSQL connections, shared by the threads
   int tokenDays = 30;
   std::size_t maxBodyBytes = std::size_t{1} << 20;
   unsigned long long passwordOpsLimit = 2;

@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
     } else {
       std::fprintf(stderr, "usage: brindlehop-server [--config FILE]\n"
                            "settings (file lines \"name = value\", or BRINDLEHOP_<NAME> in the environment):\n"
-                           "  database_url (required), listen, port, threads, token_days, max_body_bytes,\n"
+                           "  database_url (required), listen, port, threads, connections, token_days, max_body_bytes,\n"
                            "  password_ops_limit, password_mem_mib\n");
       return 2;
     }

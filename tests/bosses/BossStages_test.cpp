@@ -3,9 +3,6 @@
 // spawns its chapter's boss, the bosses grow harder chapter by chapter and alternate kinds.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "bosses/aura/LouisAura.h"
 #include "content/DeliveryTestSupport.h"
 #include "content/StageBundleLoad.h"
@@ -22,11 +19,7 @@ TEST_F(BossStages, EveryStageTenFetchesItsChaptersBossHarderThanTheLast) {
   PublishConfig(PROD, {0, 1, 0}, {0, 0, 0}, false);
   for (int chapter = 3; chapter <= 10; ++chapter) {
     const std::string package = "stage/stage" + std::to_string(chapter);
-    std::ifstream in(std::filesystem::path(BH_BUILD_STORAGE_DIR) / "stage_android" / package, std::ios::binary);
-    ASSERT_TRUE(in) << package << " was not packed";
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    PublishBytes(PROD, package, bytes.str());
+    ASSERT_TRUE(PublishPacked(PROD, package)) << package << " was not packed";
   }
   StartWorld();
   float lastHp = 0;

@@ -85,6 +85,18 @@ LocalServer::Process LocalServer::StartProcess(const std::string& env) {
   return p;
 }
 
+bool LocalServer::StopDatabase() {
+  int status = 0;
+  Script("--stop-db", "", status);
+  return status == 0;
+}
+
+bool LocalServer::StartDatabase() {
+  int status = 0;
+  Script("--db-only", "", status);
+  return status == 0;
+}
+
 bool LocalServer::Reset() {
   int status = 0;
   Script("--reset", "", status);

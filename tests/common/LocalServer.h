@@ -35,6 +35,9 @@ class LocalServer {
   Process StartProcess(const std::string& env = {});
   /// Empties the database (every table), so a case starts from an empty tree.
   bool Reset();
+  /// Stops or starts PostgreSQL alone (the server processes keep running).
+  bool StopDatabase();
+  bool StartDatabase();
 
  private:
   LocalServer();

@@ -2,6 +2,9 @@
 // A world whose storage hosts are a loopback server the test fills: the configuration,
 // stage packages with small fixture scenes, and the cache table.
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <thread>
 
 #include <nlohmann/json.hpp>
@@ -47,6 +50,15 @@ class DeliveryTest : public WorldTest {
     server.Put(host + "/stage_android/" + package, bytes);
     table_[host][package] = {Hash128::Of(bytes).ToString(), crc ? crc : Crc32(bytes)};
     PublishTable(host);
+  }
+  /// The package the build packed from content/packages (false when it was not packed).
+  bool PublishPacked(const std::string& host, const std::string& package) {
+    std::ifstream in(std::filesystem::path(BH_BUILD_STORAGE_DIR) / "stage_android" / package, std::ios::binary);
+    if (!in) return false;
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    PublishBytes(host, package, bytes.str());
+    return true;
   }
   [[nodiscard]] std::string PackageURL(const std::string& host, const std::string& package) const {
     return server.base() + host + "/stage_android/" + package;

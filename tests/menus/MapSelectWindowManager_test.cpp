@@ -2,10 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
 #include "common/MenuSceneFixture.h"
 #include "content/CacheManager.h"
+#include "menus/StageStart.h"
 #include "menus/TutorialManager.h"
 #include "platform/core/Reflection.h"
+#include "platform/services/ContentPackage.h"
+#include "platform/services/FileSystem.h"
 
 namespace bh::test {
 namespace {
@@ -74,9 +82,12 @@ TEST_F(MapSelectWindowTest, RefusedStartsSpendNothing) {
     const char* why;
     int chapter, stage, lives;
   };
-  for (const Case& c : {Case{"no lives", 3, 2, 0}, Case{"missing stage", 1, 7, 10}}) {
+  for (const Case& c : {Case{"no lives", 3, 2, 0}, Case{"missing stage", 1, 11, 10}}) {
     SCOPED_TRACE(c.why);
-    StoryCalls& calls = Ready(c.chapter, c.stage, c.lives);
+    // The window opens on a stage of the map; a build without the stage is one that does
+    // not have the scene the window names.
+    StoryCalls& calls = Ready(c.chapter, std::min(c.stage, 9), c.lives);
+    Window().stage = c.stage;
     MainStatusManager::Instance->stage = 0;
     Window().GameStart();
     EXPECT_EQ(Life(), c.lives);
@@ -100,10 +111,44 @@ TEST_F(MapSelectWindowTest, FirstStartOfStageFiveAsksForAReview) {
   EXPECT_EQ(Life(), 10);
   Icon(1, 5).Click();
   Window().GameStart();
-  // 1-5 is not in this build: the start is refused there, after the review.
-  EXPECT_EQ(Life(), 10);
-  EXPECT_EQ(calls.startStory + calls.transitions, 0);
+  EXPECT_EQ(Life(), 9);
+  EXPECT_EQ(calls.transitions, 1);
   EXPECT_TRUE(DatabaseManager::Instance->playerData->storeReview);
+}
+
+// Every stage 1 … 9 of the ten chapters has its icon on the chapter's panel, and the stage
+// its start window names is there: chapters 1 and 2 as scenes of the application, the
+// others in the package the stage loader fetches (the one the build packs).
+TEST_F(MapSelectWindowTest, EveryChapterStageIsOnTheMapAndCanBeStarted) {
+  LoadMenu("10-0");
+  Step(3);
+  for (int chapter = 1; chapter <= 10; ++chapter) {
+    ShowPanel(chapter);
+    std::vector<std::string> packaged;
+    if (chapter > stage_start::LAST_SHIPPED_CHAPTER) {
+      std::string bytes;
+      const auto file = std::filesystem::path(BH_BUILD_STORAGE_DIR) / "stage_android/stage" / ("stage" + std::to_string(chapter));
+      ASSERT_TRUE(ReadFile(file, bytes)) << file;
+      auto package = ContentPackage::Open(bytes, "stage" + std::to_string(chapter));
+      ASSERT_TRUE(package);
+      packaged = package->SceneNames();
+    }
+    for (int stage = 1; stage <= 9; ++stage) {
+      const std::string name = std::to_string(chapter) + "-" + std::to_string(stage);
+      SCOPED_TRACE(name);
+      Icon(chapter, stage).Click();
+      ASSERT_TRUE(Window().isOpen());
+      EXPECT_EQ(Window().chapter, chapter);
+      EXPECT_EQ(Window().stage, stage);
+      EXPECT_EQ(Window().stageName->text, std::to_string(chapter) + " - " + std::to_string(stage));
+      if (chapter > stage_start::LAST_SHIPPED_CHAPTER)
+        EXPECT_NE(std::find(packaged.begin(), packaged.end(), name), packaged.end());
+      else
+        EXPECT_TRUE(stage_start::StageAvailable(world(), chapter, stage));
+      Window().CloseWindow();
+      Step(2);
+    }
+  }
 }
 
 // Without a story player the shipped stage still loads by its name.

@@ -9,7 +9,13 @@
 #include "common/SandboxFixture.h"
 #include "menus/TutorialEnemy.h"
 #include "menus/TutorialManager.h"
+#include "online/DatabaseManager.h"
+#include "platform/core/Scene.h"
 #include "platform/core/World.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Widgets.h"
+#include "player/RocketButton.h"
 #include "stage/MidPointManager.h"
 
 namespace bh::test {
@@ -26,6 +32,24 @@ class TutorialTest : public SandboxTest {
     Step(frames, DT);
   }
   TutorialManager& tm() { return *world().Find("GameManager")->GetComponent<TutorialManager>(); }
+  RocketButton& knob() { return *world().Find("GameManager/HUD/Controls/RocketButton")->GetComponent<RocketButton>(); }
+  std::string knobLabel() {
+    return world().Find("GameManager/HUD/Controls/RocketButton")->GetChild(1)->GetComponent<Text>()->text;
+  }
+  template <class Pred>
+  bool StepUntil(Pred done, int frames) {
+    for (int i = 0; i < frames && !done(); ++i) Step(1, DT);
+    return done();
+  }
+  /// A tap on the middle of a button of the HUD, found by its path.
+  void TapButton(const std::string& path) {
+    GameObject* b = world().Find(path);
+    ASSERT_NE(b, nullptr) << path;
+    const Rect r = b->GetComponent<RectTransform>()->ScreenRect();
+    Finger(TouchPhase::Began, r.x + r.width / 2, r.y + r.height / 2, 1);
+    Finger(TouchPhase::Ended, r.x + r.width / 2, r.y + r.height / 2, 1);
+    Touches({});
+  }
   void TapWindow() {
     Finger(TouchPhase::Began, 540, 1300, 1);
     Finger(TouchPhase::Ended, 540, 1300, 1);
@@ -57,6 +81,32 @@ TEST_F(TutorialTest, FirstLaunchOnlyInsideItsTargetWindow) {
     Step(3, DT);
     EXPECT_EQ(pc().isRocket, c.launches);
     EXPECT_EQ(tm().progress, c.launches ? 3 : 2);
+  }
+}
+
+// The tutorial puts its knob under the tutorial's rules: the knob's cancel flag refuses nothing
+// (the lesson's window alone decides), and the goal leaves it without its goal face. The same
+// knob under the stage's rules, for contrast.
+TEST_F(TutorialTest, TheTutorialKnobIgnoresTheCancelFlagAndHasNoGoalFace) {
+  struct Case {
+    bool stageRules;
+    bool launches;
+    const char* goalLabel;
+  } cases[] = {{false, true, ""}, {true, false, "Goal"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stageRules);
+    LoadTutorial();
+    if (c.stageRules) knob().SetRules(RocketButtonRules::Stage());
+    TapWindow();
+    TapWindow();
+    knob().enfCancel = true;
+    Launch(3.96f);
+    Step(3, DT);
+    EXPECT_EQ(pc().isRocket, c.launches);
+    pc().isGoal = true;
+    Step(2, DT);
+    EXPECT_EQ(knobLabel(), c.goalLabel);
+    EXPECT_EQ(knob().enabled(), !c.stageRules) << "the stage knob stops at the goal";
   }
 }
 
@@ -121,6 +171,38 @@ TEST_F(TutorialTest, RetryResumesAtTheSavedStepAndPosition) {
     Step(40, DT);
     EXPECT_EQ(world().Find("GameManager/Stage/TutorialEnemy")->GetComponent<TutorialEnemy>()->record, c.attack);
   }
+}
+
+// A real death in the middle of the item lesson: the character falls into the death wall
+// under the camera, the miss window opens, its Retry button spends a life and reloads "1-1",
+// and the lesson starts again from the save point with its guide line.
+TEST_F(TutorialTest, ADeathThenRetryOnTheMissWindowResumesTheLesson) {
+  TutorialManager::progressSave = 16;
+  TutorialManager::playerPositionSave = Vec3{1.5f, 27.25f, 0};
+  LoadTutorial(1);
+  ASSERT_EQ(tm().progress, 17);
+  Step(30, DT);
+  const int lives = DatabaseManager::Instance->playerData->life;
+  const GameObject* wall = world().Find("DeathWall");
+  ASSERT_NE(wall, nullptr);
+  player().transform().SetPosition(wall->transform().position() + Vec3{0, 0.5f, 0});
+  ASSERT_TRUE(StepUntil([&] { return pc().isDeath; }, 120)) << "the fall kills";
+  const GameObject* before = world().Find("GameManager");
+  const std::string retry = "GameManager/HUD/MissWindow/Panel/Box/RetryButton";
+  ASSERT_TRUE(StepUntil([&] { return world().Find(retry) != nullptr; }, 400)) << "the miss window opens";
+  Step(60, DT);  // the window's opening
+  TapButton(retry);
+  ASSERT_TRUE(StepUntil([&] { return world().Find("GameManager") && world().Find("GameManager") != before; }, 120))
+      << "the stage reloads";
+  Step(2, DT);
+  EXPECT_EQ(world().activeScene()->name(), "1-1");
+  EXPECT_EQ(TutorialManager::progressSave, 16);
+  EXPECT_EQ(tm().progress, 17);
+  EXPECT_NEAR(playerPos().x, 1.5f, 0.05f);
+  EXPECT_NEAR(playerPos().y, 27.25f, 0.1f);
+  EXPECT_EQ(DatabaseManager::Instance->playerData->life, lives - 1);
+  EXPECT_FALSE(pc().isDeath);
+  EXPECT_TRUE(world().Find("GameManager")->GetComponent<LineRenderer>()->enabled()) << "the guide line to the item";
 }
 
 }  // namespace bh::test

@@ -318,6 +318,36 @@ TEST_F(DatabaseManagerTest, RankingEntryKeepsBestTimeAndBestScore) {
   EXPECT_EQ(Read({"Ranking", "1"}), nullptr);
 }
 
+// Each figure of an entry keeps the replay of the run that gave it, beside the entry.
+TEST_F(DatabaseManagerTest, RankingReplaysFollowTheFiguresTheyProve) {
+  m().CreatePlayerData("p1", false);
+  const DbPath entry{"Ranking", "2", "4", "p1"}, replays{"RankingReplay", "2", "4", "p1"};
+  struct Case {
+    const char* what;
+    json oldEntry, oldReplays;
+    int time, score;
+    std::string replay;
+    json expected;
+  };
+  const json old = {{"clearTime", 80}, {"score", 500}, {"userName", "kai"}};
+  const std::vector<Case> cases{
+      {"first clear", nullptr, nullptr, 80, 500, "N", {{"time", "N"}}},
+      {"better in both", old, {{"time", "O"}}, 60, 700, "N", {{"time", "N"}}},
+      {"faster, lower score", old, {{"time", "O"}}, 60, 300, "N", {{"time", "N"}, {"score", "O"}}},
+      {"slower, higher score", old, {{"time", "O"}}, 90, 700, "N", {{"time", "O"}, {"score", "N"}}},
+      {"faster than a split entry", old, {{"time", "T"}, {"score", "S"}}, 60, 300, "N", {{"time", "N"}, {"score", "S"}}},
+      {"worse in both", old, {{"time", "O"}}, 90, 400, "N", {{"time", "O"}}},
+      {"a run without its replay", old, {{"time", "O"}}, 60, 700, "", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    db().UpdateNow({{entry, c.oldEntry}, {replays, c.oldReplays}});
+    m().SaveRankingData("2", "4", "kai", c.time, c.score, c.replay);
+    Step(4);
+    EXPECT_EQ(Read(replays), c.expected);
+  }
+}
+
 TEST_F(DatabaseManagerTest, RankingsLoadFastestFirstAndHighestScoreLast) {
   Put({"Ranking", "3", "2"}, json::parse(R"({
     "a": {"clearTime": 75, "score": 100, "userName": "A"},

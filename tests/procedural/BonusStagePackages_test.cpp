@@ -2,9 +2,6 @@
 // through the stage loader of the menu, each building its maze once loaded.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "content/DeliveryTestSupport.h"
 #include "content/StageBundleLoad.h"
 #include "procedural/MakeMaze.h"
@@ -18,11 +15,7 @@ TEST_F(BonusStagePackages, EachBonusStageArrivesAsItsPackageAndBuildsItsMaze) {
   PublishConfig(PROD, {0, 1, 0}, {0, 0, 0}, false);
   for (const int stage : {1, 2}) {
     const std::string package = "stage/bounus" + std::to_string(stage);
-    std::ifstream in(std::filesystem::path(BH_BUILD_STORAGE_DIR) / "stage_android" / package, std::ios::binary);
-    ASSERT_TRUE(in) << package << " was not packed";
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    PublishBytes(PROD, package, bytes.str());
+    ASSERT_TRUE(PublishPacked(PROD, package)) << package << " was not packed";
   }
   StartWorld();
   for (const int stage : {1, 2}) {

@@ -44,6 +44,7 @@ class ServerClient {
  public:
   explicit ServerClient(const std::string& url) : c_(url) {
     c_.set_keep_alive(true);
+    c_.set_tcp_nodelay(true);
     c_.set_read_timeout(20, 0);
   }
   std::string token;

@@ -61,5 +61,22 @@ TEST(ServerCrash, KilledDuringAMultiPathUpdateLeavesAllOrNothing) {
   EXPECT_EQ(main.Get({"Ranking", "1", "1-1", "p1", "score"}).body["value"], 2);
 }
 
+TEST(ServerCrash, PostgreSQLDownAnswersUnavailableAndTheServerRecovers) {
+  BH_REQUIRE_SERVER();
+  ServerClient c(LocalServer::Shared().url());
+  ASSERT_EQ(c.Device("p1").status, 200);
+  ASSERT_EQ(c.Set({"Player", "p1", "life"}, 1).status, 200);
+  ASSERT_TRUE(LocalServer::Shared().StopDatabase());
+  Reply down = c.Set({"Player", "p1", "life"}, 2);
+  EXPECT_EQ(down.status, 503);
+  EXPECT_EQ(down.error(), "Unavailable");
+  EXPECT_EQ(c.Send("GET", "/v1/health").status, 503);
+  ASSERT_TRUE(LocalServer::Shared().StartDatabase());
+  // The connections PostgreSQL closed are replaced: the first request after the restart works.
+  EXPECT_EQ(c.Get({"Player", "p1", "life"}).body["value"], 1) << "the refused write changed nothing";
+  EXPECT_EQ(c.Set({"Player", "p1", "life"}, 3).status, 200);
+  EXPECT_EQ(c.Get({"Player", "p1", "life"}).body["value"], 3);
+}
+
 }  // namespace
 }  // namespace bh::test

@@ -18,8 +18,8 @@ namespace {
 using nlohmann::json;
 using Clock = std::chrono::steady_clock;
 
-constexpr int CLIENTS = 16;
-constexpr int ROUNDS = 40;
+constexpr int CLIENTS = 32;
+constexpr int ROUNDS = 50;
 
 TEST(ServerLoad, TwoProcessesManyClientsNoLostUpdateConsistentRankings) {
   BH_REQUIRE_SERVER();

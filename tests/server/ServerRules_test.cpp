@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
 
+#include <chrono>
+
 #include "server/ServerClient.h"
 
 namespace bh::test {
@@ -200,10 +202,16 @@ TEST(ServerSignIn, AccountsAnswerTheEmbeddedServicesErrorsAndOwnTheirRecord) {
   }
   EXPECT_EQ(account.Send("POST", "/v1/auth/signup", json{{"email", "x@example.com"}, {"password", "short"}}.dump()).body["message"],
             "The given password is invalid. [ Use 8 to 1024 characters ]");
-  // The one failure above held the address for no time; the right password signs in.
+  // A second failure in a row holds the address for 1 s (in the database, for every
+  // process): its answer comes when the hold ends.
+  const auto t0 = std::chrono::steady_clock::now();
+  EXPECT_EQ(account.Send("POST", "/v1/auth/signin", json{{"email", "dee@example.com"}, {"password", "wrong again"}}.dump()).error(), "WrongPassword");
+  EXPECT_GE(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(900));
+  EXPECT_EQ(Sql("SELECT failures FROM signin_hold WHERE email = 'dee@example.com'"), "2");
   Reply in = account.Send("POST", "/v1/auth/signin", json{{"email", "dee@EXAMPLE.com"}, {"password", "correct horse"}}.dump());
   ASSERT_EQ(in.status, 200) << in.body.dump();
   EXPECT_EQ(in.body["userId"], userId);
+  EXPECT_EQ(Sql("SELECT count(*) FROM signin_hold WHERE email = 'dee@example.com'"), "0") << "a success clears the failures";
   EXPECT_EQ(Sql("SELECT count(*) FROM account WHERE password_hash LIKE '$argon2id$%'"), "1");
   EXPECT_EQ(Sql("SELECT count(*) FROM token WHERE token_hash = '" + in.body["token"].get<std::string>() + "'"), "0") << "tokens are stored hashed";
 }

@@ -1,5 +1,8 @@
 #include "stage/MissionManager.h"
 
+#include <string>
+#include <vector>
+
 #include "stage/ItemActBace.h"
 #include "stage/ItemAct_Coin.h"
 #include "common/StageFixture.h"
@@ -18,17 +21,28 @@ class Missions : public StageTest {
 };
 
 // A stage that builds its pieces when it starts (a generated tower) has them counted: the
-// missions count on the first frame, after every start.
+// missions count on the first frame, after every start. Held for the fixed tower and the
+// last stage of every chapter (each a generated tower, with all of its chapter's lists).
 TEST_F(Missions, CountWhatAGeneratedStagePlacesAtItsStart) {
-  MakeWorld(GameContent(), 42);
-  world().LoadSceneNow("tower-fixed");
-  Step();
-  auto* m = world().Find("GameManager")->GetComponent<MissionManager>();
-  EXPECT_EQ(m->coinNumber, static_cast<int>(world().FindObjectsOfType<ItemAct_Coin>().size()));
-  EXPECT_GT(m->coinNumber, 0);
-  EXPECT_GT(m->enemyNumber, 0);
-  EXPECT_FALSE(m->mission_2);
-  EXPECT_FALSE(m->mission_3);
+  std::vector<std::string> scenes{"tower-fixed", "1-9", "2-9"};
+  for (int chapter = 3; chapter <= 10; ++chapter)
+    scenes.push_back((GameContent() / ("packages/stage/stage" + std::to_string(chapter)) / "scenes" /
+                      (std::to_string(chapter) + "-9.json"))
+                         .string());
+  for (const std::string& scene : scenes) {
+    SCOPED_TRACE(scene);
+    MakeWorld(GameContent(), 42);
+    world().LoadSceneNow(scene);
+    Step();
+    auto* m = world().Find("GameManager")->GetComponent<MissionManager>();
+    ASSERT_TRUE(m);
+    ASSERT_GT(world().Find("GameManager/Ground")->childCount(), 0);
+    const int coins = static_cast<int>(world().FindObjectsOfType<ItemAct_Coin>().size());
+    EXPECT_EQ(m->coinNumber, coins);
+    EXPECT_EQ(m->mission_2, coins == 0);
+    EXPECT_GT(m->enemyNumber, 0);
+    EXPECT_FALSE(m->mission_3);
+  }
 }
 
 TEST_F(Missions, CountTheStageAndFulfilOnce) {

@@ -37,6 +37,9 @@ class IAudioBackend {
   virtual ~IAudioBackend() = default;
   virtual void OnEvent(const AudioEvent& e) = 0;
   virtual void Mix(const AudioFrame& frame) = 0;
+  /// The player's volumes (0..1): music is what loops, effects everything else. They act on
+  /// what is heard only; the voices above keep the game's own volumes.
+  virtual void SetMixVolumes(float /*music*/, float /*effects*/) {}
 };
 
 /// The headless backend: plays nothing, keeps every event and the last frame.
@@ -44,6 +47,12 @@ class RecordingAudioBackend : public IAudioBackend {
  public:
   void OnEvent(const AudioEvent& e) override { events_.push_back(e); }
   void Mix(const AudioFrame& frame) override { last_ = frame; }
+  void SetMixVolumes(float music, float effects) override {
+    music_ = music;
+    effects_ = effects;
+  }
+  [[nodiscard]] float musicVolume() const noexcept { return music_; }
+  [[nodiscard]] float effectsVolume() const noexcept { return effects_; }
   [[nodiscard]] const std::vector<AudioEvent>& events() const noexcept { return events_; }
   [[nodiscard]] const AudioFrame& lastFrame() const noexcept { return last_; }
   void Clear() { events_.clear(); }
@@ -51,6 +60,7 @@ class RecordingAudioBackend : public IAudioBackend {
  private:
   std::vector<AudioEvent> events_;
   AudioFrame last_;
+  float music_ = 1.0f, effects_ = 1.0f;
 };
 
 }  // namespace bh

@@ -6,6 +6,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/render/GeneratedAssets.h"
+#include "platform/services/DeviceSettings.h"
 
 namespace bh {
 
@@ -80,6 +81,8 @@ void AudioSystem::OnEndOfFrame(World& world) {
     if (s->isPlaying() && s->time() > 0.0f) voice(s->clip.path, s->time(), s->volume, false);
     for (auto& v : s->oneShots()) voice(v.clip.path, v.time, s->volume * v.volumeScale, true);
   }
+  if (const DeviceSettings* settings = SettingsOf(world))
+    backend_->SetMixVolumes(settings->Value(DeviceSettings::MUSIC_VOLUME), settings->Value(DeviceSettings::EFFECTS_VOLUME));
   backend_->Mix(frame);
 }
 

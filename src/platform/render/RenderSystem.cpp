@@ -156,6 +156,10 @@ const DrawList& RenderSystem::CurrentDrawList(World& world) {
       const Vec3 scale = s->transform().lossyScale();
       item.size = {s->size.x * std::abs(scale.x), s->size.y * std::abs(scale.y)};
       item.bounds = s->bounds();
+      if (s->drawShift.x != 0.0f || s->drawShift.y != 0.0f) {
+        item.position += Vec3(s->drawShift, 0.0f);
+        item.bounds.center += Vec3(s->drawShift, 0.0f);
+      }
       item.textureOffset = s->textureOffset;
       item.sortingLayer = s->sortingLayer;
       item.sortingOrder = s->sortingOrder;

@@ -38,6 +38,10 @@ class SpriteRenderer : public Component {
   Vec2 textureOffset{0, 0};  ///< UV scroll of the sprite's texture (scrolling backgrounds)
   Vec2 offset{0, 0};  ///< local units from the object to the quad's centre (a sprite standing on its feet)
 
+  /// World units the drawing moves the sprite by, outside the run's state (not saved, not
+  /// dumped): a shake the player turned off is drawn held still with it.
+  Vec2 drawShift{0, 0};
+
   static void Reflect(TypeBuilder<SpriteRenderer>& b);
 
   /// World-space bounds of the drawn sprite (kept while the world pose, size and offset hold).

@@ -74,7 +74,8 @@ void SdlAudioBackend::OnEvent(const AudioEvent& e) {
     Log::Warning("audio: no free channel for " + e.clip);
     return;
   }
-  Mix_Volume(ch, MixVolume(e.volume * master_));
+  channelMusic_[static_cast<std::size_t>(ch)] = e.kind == AudioEventKind::Play && e.loop;
+  Mix_Volume(ch, MixVolume(e.volume * master_ * GroupVolume(ch)));
   filters_[static_cast<std::size_t>(ch)].on = false;
   if (e.kind == AudioEventKind::Play) sourceChannel_[e.source] = ch;
 }
@@ -86,7 +87,7 @@ void SdlAudioBackend::Mix(const AudioFrame& frame) {
     auto it = sourceChannel_.find(v.source);
     if (it == sourceChannel_.end()) continue;
     const int ch = it->second;
-    Mix_Volume(ch, MixVolume(v.volume * master_));
+    Mix_Volume(ch, MixVolume(v.volume * master_ * GroupVolume(ch)));
     auto& f = filters_[static_cast<std::size_t>(ch)];
     f.cutoff = v.cutoffFrequency;
     f.on = v.lowPass && v.cutoffFrequency > 0.0f;
@@ -94,6 +95,15 @@ void SdlAudioBackend::Mix(const AudioFrame& frame) {
   // Forget channels whose clip ended, so a later Stop does not cut someone else's sound.
   for (auto it = sourceChannel_.begin(); it != sourceChannel_.end();)
     it = Mix_Playing(it->second) ? std::next(it) : sourceChannel_.erase(it);
+}
+
+void SdlAudioBackend::SetMixVolumes(float music, float effects) {
+  music_ = music;
+  effects_ = effects;
+}
+
+float SdlAudioBackend::GroupVolume(int channel) const noexcept {
+  return channelMusic_[static_cast<std::size_t>(channel)] ? music_ : effects_;
 }
 
 void SdlAudioBackend::SetPaused(bool paused) {

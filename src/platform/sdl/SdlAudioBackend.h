@@ -27,6 +27,7 @@ class SdlAudioBackend : public IAudioBackend {
 
   void OnEvent(const AudioEvent& e) override;
   void Mix(const AudioFrame& frame) override;
+  void SetMixVolumes(float music, float effects) override;
 
   /// False when no device could be opened (everything is then silently ignored).
   [[nodiscard]] bool open() const noexcept { return open_; }
@@ -55,6 +56,9 @@ class SdlAudioBackend : public IAudioBackend {
   bool open_ = false;
   int channelsOut_ = 2;
   float master_ = 1.0f;
+  float music_ = 1.0f, effects_ = 1.0f;
+  std::array<bool, CHANNELS> channelMusic_{};
+  [[nodiscard]] float GroupVolume(int channel) const noexcept;
   std::map<std::string, Mix_Chunk*, std::less<>> chunks_;
   std::map<std::string, int, std::less<>> sourceChannel_;
   std::array<ChannelFilter, CHANNELS> filters_;

@@ -12,8 +12,10 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/services/DeviceSettings.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/HandedLayout.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Widgets.h"
 
@@ -86,6 +88,8 @@ const MaterialDef* SdlRenderBackend::MaterialOf(const DrawItem& item) const {
 void SdlRenderBackend::Present(const DrawList& frame) {
   SDL_Renderer* r = window_.renderer();
   window_.BeginFrame();
+  const DeviceSettings* settings = world_ ? SettingsOf(*world_) : nullptr;
+  reducedFlashing_ = settings && settings->On(DeviceSettings::REDUCED_FLASHING);
   const CameraView cam = EffectiveCamera(frame);
   SDL_SetRenderDrawColor(r, Byte(cam.background.r), Byte(cam.background.g), Byte(cam.background.b), 255);
   SDL_Rect all{0, 0, frame.screenWidth, frame.screenHeight};
@@ -94,6 +98,7 @@ void SdlRenderBackend::Present(const DrawList& frame) {
   const float ppu = frame.screenHeight / (2.0f * std::max(cam.orthographicSize, 0.001f));
   for (const DrawItem& item : frame.items) DrawItem_(frame, item, ppu, cam.position.x, cam.position.y);
   DrawUi();
+  if (settings && settings->On(DeviceSettings::SHOW_TOUCHES)) DrawTouches();
   if (overlay_) overlay_(*this);
   lastCalls_ = calls_ + text_.TakeDrawCalls();
   calls_ = 0;
@@ -116,12 +121,13 @@ void SdlRenderBackend::DrawItem_(const DrawList& frame, const DrawItem& item, fl
   Color color = item.color;
   TextureVariant variant = TextureVariant::Normal;
   if (m) {
-    if (m->blinkPeriod > 0.0f && std::fmod(now, static_cast<double>(m->blinkPeriod)) >= m->blinkPeriod * 0.5) return;
+    // Reduced flashing: the hit and star looks hold steady, and the star's colours turn slowly.
+    if (m->blinkPeriod > 0.0f && !reducedFlashing_ && std::fmod(now, static_cast<double>(m->blinkPeriod)) >= m->blinkPeriod * 0.5) return;
     switch (m->shader) {
       case MaterialShader::Sprite: color = Mul(color, m->tint); break;
       case MaterialShader::Grayscale: variant = TextureVariant::Frozen; color = {1, 1, 1, color.a * m->tint.a}; break;
       case MaterialShader::Flash: variant = TextureVariant::Silhouette; color = {m->tint.r, m->tint.g, m->tint.b, color.a * m->tint.a}; break;
-      case MaterialShader::Rainbow: color = Mul(Hue(now / 1.0), {1, 1, 1, color.a}); break;
+      case MaterialShader::Rainbow: color = Mul(Hue(now / (reducedFlashing_ ? 6.0 : 1.0)), {1, 1, 1, color.a}); break;
     }
   }
 
@@ -223,6 +229,52 @@ void SdlRenderBackend::DrawUi() {
   for (Graphic* g : EventSystem::CollectGraphics(*world_)) DrawGraphic(*g);
 }
 
+void SdlRenderBackend::DrawTouches() {
+  SDL_Renderer* r = window_.renderer();
+  const auto* handed = world_->GetSubsystem<HandedLayout>();
+  const float H = static_cast<float>(world_->screenHeight());
+  const float radius = std::max(16.0f, static_cast<float>(world_->screenWidth()) * 0.06f);
+  constexpr int SEGMENTS = 40;
+  for (const Touch& t : world_->input().touches()) {
+    if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) continue;
+    const Vec2 p = handed ? handed->ShownPosition(t) : t.position;
+    const float cx = p.x, cy = H - p.y;
+    // A translucent disc inside a yellow ring with a dark core, visible on light and dark ground.
+    auto annulus = [&](float inner, float outer, SDL_Color c) {
+      SDL_Vertex v[2 * (SEGMENTS + 1)];
+      int idx[6 * SEGMENTS];
+      for (int k = 0; k <= SEGMENTS; ++k) {
+        const float a = 6.2831853f * static_cast<float>(k) / SEGMENTS;
+        const float ca = std::cos(a), sa = std::sin(a);
+        v[2 * k] = {{cx + inner * ca, cy + inner * sa}, c, {0, 0}};
+        v[2 * k + 1] = {{cx + outer * ca, cy + outer * sa}, c, {0, 0}};
+      }
+      for (int k = 0; k < SEGMENTS; ++k) {
+        const int q[6] = {2 * k, 2 * k + 1, 2 * k + 3, 2 * k, 2 * k + 3, 2 * k + 2};
+        for (int j = 0; j < 6; ++j) idx[6 * k + j] = q[j];
+      }
+      SDL_RenderGeometry(r, nullptr, v, 2 * (SEGMENTS + 1), idx, 6 * SEGMENTS);
+    };
+    SDL_Vertex fan[SEGMENTS + 2];
+    int fanIdx[3 * SEGMENTS];
+    const SDL_Color soft{255, 255, 255, 90};
+    fan[0] = {{cx, cy}, soft, {0, 0}};
+    for (int k = 0; k <= SEGMENTS; ++k) {
+      const float a = 6.2831853f * static_cast<float>(k) / SEGMENTS;
+      fan[k + 1] = {{cx + (radius - 6.0f) * std::cos(a), cy + (radius - 6.0f) * std::sin(a)}, soft, {0, 0}};
+    }
+    for (int k = 0; k < SEGMENTS; ++k) {
+      fanIdx[3 * k] = 0;
+      fanIdx[3 * k + 1] = k + 1;
+      fanIdx[3 * k + 2] = k + 2;
+    }
+    SDL_RenderGeometry(r, nullptr, fan, SEGMENTS + 2, fanIdx, 3 * SEGMENTS);
+    annulus(radius - 6.0f, radius - 3.0f, SDL_Color{30, 30, 30, 220});
+    annulus(radius - 3.0f, radius + 3.0f, SDL_Color{255, 220, 60, 240});
+    calls_ += 4;
+  }
+}
+
 void SdlRenderBackend::DrawGraphic(Graphic& g) {
   SDL_Renderer* r = window_.renderer();
   GameObject& obj = g.gameObject();
@@ -230,7 +282,8 @@ void SdlRenderBackend::DrawGraphic(Graphic& g) {
   if (!rt) return;
   const Rect sr = rt->ScreenRect();
   const float H = static_cast<float>(world_->screenHeight());
-  const float left = sr.x, top = H - (sr.y + sr.height);
+  const auto* handed = world_->GetSubsystem<HandedLayout>();
+  const float left = sr.x + (handed ? handed->DrawShiftOf(obj) : 0.0f), top = H - (sr.y + sr.height);
   Color color = g.color;
 
   Button* button = obj.GetComponent<Button>();

@@ -43,6 +43,8 @@ class SdlRenderBackend : public IRenderBackend {
   void DrawItem_(const DrawList& frame, const DrawItem& item, float ppu, float cx, float cy);
   void DrawUi();
   void DrawGraphic(Graphic& g);
+  /// The touch aid: a ring where each finger is on the screen.
+  void DrawTouches();
   [[nodiscard]] const MaterialDef* MaterialOf(const DrawItem& item) const;
   [[nodiscard]] double Now(const DrawList& frame) const;
 
@@ -55,6 +57,7 @@ class SdlRenderBackend : public IRenderBackend {
   long long frames_ = 0;
   std::size_t calls_ = 0, lastCalls_ = 0;
   std::function<void(SdlRenderBackend&)> overlay_;
+  bool reducedFlashing_ = false;  ///< the player's setting, read once a frame
 };
 
 }  // namespace bh

@@ -102,3 +102,15 @@ bool SdlWindow::SaveScreenshot(const std::string& file) {
 unsigned SdlWindow::windowId() const noexcept { return SDL_GetWindowID(window_); }
 
 }  // namespace bh
+
+namespace bh {
+
+bool SdlWindow::SetFullScreen(bool on) {
+  if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    Log::Warning(std::string("window: cannot ") + (on ? "go full screen" : "leave full screen") + ": " + SDL_GetError());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace bh

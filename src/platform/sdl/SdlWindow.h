@@ -51,6 +51,9 @@ class SdlWindow {
   [[nodiscard]] SDL_Renderer* renderer() const noexcept { return renderer_; }
   [[nodiscard]] SDL_Window* window() const noexcept { return window_; }
   [[nodiscard]] unsigned windowId() const noexcept;
+  /// Full screen on the window's display (desktop resolution) or back to the window; the
+  /// picture stays letterboxed. False with a logged reason when SDL refuses.
+  bool SetFullScreen(bool on);
 
  private:
   SDL_Window* window_ = nullptr;

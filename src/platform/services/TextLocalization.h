@@ -9,6 +9,8 @@
 
 namespace bh {
 
+class World;
+
 class ITextLocalization {
  public:
   virtual ~ITextLocalization() = default;
@@ -27,6 +29,10 @@ class ITextLocalization {
 
 /// The current world's text of `key` (see GetLocalizedValue); "" when no text manager runs.
 [[nodiscard]] std::string Localize(std::string_view key);
+
+/// The title's language switch: Japanese to English and back, then reloads the table and
+/// runs `done` once it is in. False (with a warning) when no text manager runs.
+bool SwitchLanguage(World& world, std::function<void()> done);
 
 /// A string field of a component type whose value is a text key.
 struct TextKeyField {

@@ -4,6 +4,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/HandedLayout.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
@@ -24,9 +25,13 @@ void RegisterUiComponents() {
   r.Add<ScrollRect>("ScrollRect");
   r.Add<InputField>("InputField");
   r.Add<EventTrigger>("EventTrigger");
+  r.Add<HandedControls>("HandedControls");
   r.Add<WindowPanel>("WindowPanel");
 }
 
-void InstallUi(World& world) { world.AddSubsystem(std::make_unique<EventSystem>()); }
+void InstallUi(World& world) {
+  world.AddSubsystem(std::make_unique<EventSystem>());
+  world.AddSubsystem(std::make_unique<HandedLayout>());
+}
 
 }  // namespace bh

@@ -1,0 +1,10 @@
+#include "player/RocketButtonTutorial.h"
+
+namespace bh {
+
+const RocketButtonTutorial& RocketButtonTutorial::Get() {
+  static const RocketButtonTutorial rules;
+  return rules;
+}
+
+}  // namespace bh
