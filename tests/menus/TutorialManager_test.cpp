@@ -131,6 +131,47 @@ TEST_F(TutorialTest, FirstFlightFreezesAboveTheLedgeAndATapLandsIt) {
   EXPECT_TRUE(pc().isGround);
 }
 
+// The cling lesson across its whole target window: the second flight freezes above 9.2, a
+// touch resumes it into a cling (on the column, under the shelf or on the left wall), the
+// release drops off, and the character lands where the lessons go on (step 10), wherever in
+// the window the aim was. A flight frozen against the left wall cannot cling: it falls into
+// the safety area over the wall shelf, which skips ahead to the same step.
+TEST_F(TutorialTest, EverySecondFlightInsideItsWindowLeadsOn) {
+  for (float nowr = 5.165f; nowr < 5.32f; nowr += 0.01f) {
+    SCOPED_TRACE(nowr);
+    LoadTutorial();
+    TapWindow();
+    TapWindow();
+    Launch(3.96f);
+    ASSERT_TRUE(StepUntil([&] { return tm().progress == 4; }, 120));
+    Finger(TouchPhase::Began, KX, KY);
+    Finger(TouchPhase::Ended, KX, KY);
+    Touches({});
+    ASSERT_TRUE(StepUntil([&] { return tm().progress == 5; }, 120));
+    TapWindow();
+    ASSERT_EQ(tm().progress, 6);
+    Launch(nowr);
+    ASSERT_TRUE(StepUntil([&] { return tm().progress == 7; }, 120)) << "frozen above 9.2";
+    Finger(TouchPhase::Began, KX, KY);  // a touch resumes the flight and asks for the cling
+    Finger(TouchPhase::Ended, KX, KY);
+    Touches({});
+    ASSERT_TRUE(StepUntil([&] { return tm().progress >= 9; }, 120)) << "at " << playerPos().x << ", " << playerPos().y;
+    const Vec2 cling = playerPos();
+    if (tm().progress == 9) {
+      Step(10, DT);
+      Finger(TouchPhase::Began, KX, KY);  // and the next one drops off
+      Finger(TouchPhase::Ended, KX, KY);
+      Touches({});
+    }
+    ASSERT_TRUE(StepUntil([&] { return tm().progress >= 10 || pc().isDeath; }, 300));
+    Step(30, DT);
+    EXPECT_FALSE(pc().isDeath) << "clung at " << cling.x << ", " << cling.y;
+    EXPECT_EQ(tm().progress, 10);
+    EXPECT_TRUE(pc().isGround) << "clung at " << cling.x << ", " << cling.y << ", now at " << playerPos().x << ", "
+                               << playerPos().y;
+  }
+}
+
 TEST_F(TutorialTest, SafetyAreaSkipsTheEarlyLessonsOnlyWhileTheyRun) {
   struct Case {
     int progress;
