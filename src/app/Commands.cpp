@@ -9,6 +9,7 @@
 #include "app/GameSetup.h"
 #include "app/HeadlessRunner.h"
 #include "app/Replay.h"
+#include "app/ReplayWatcher.h"
 #include "app/StageSolver.h"
 #include "app/StorageCommand.h"
 #include "app/TowerPreview.h"
@@ -60,6 +61,7 @@ void RegisterCommand(const std::string& name, std::string usage, CommandFn fn) {
 void RegisterAllCommands() {
   // Each folder that brings a tool command adds its registration here.
   RegisterReplayCommand();
+  RegisterWatchCommand();
   RegisterPreviewCommand();
   RegisterSolveCommand();
   RegisterDbCommand();

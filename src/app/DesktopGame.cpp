@@ -16,12 +16,17 @@
 #include <filesystem>
 #include <string_view>
 #include <thread>
+#include <utility>
 
 #include "app/FramePacer.h"
 #include "app/FrameStats.h"
 #include "app/GameSetup.h"
 #include "app/InputScript.h"
 #include "app/Replay.h"
+#include "app/ReplayWatcher.h"
+#include "app/StageRunRecorder.h"
+#include "platform/core/JsonFile.h"
+#include "platform/services/ReplayViewer.h"
 #include "app/RunRecorder.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/services/AppServices.h"
@@ -202,6 +207,15 @@ int Screenshot(DesktopOptions o) {
   return 0;
 }
 
+/// The game's replay viewer: a watch asked for during a frame is played after it.
+struct PendingReplayViewer : IReplayViewer {
+  bool Watch(const std::filesystem::path& replayFile) override {
+    pending = replayFile;
+    return true;
+  }
+  std::filesystem::path pending;
+};
+
 int Play(DesktopOptions o) {
   WindowOptions wo;
   if (o.screenGiven) {
@@ -265,7 +279,12 @@ int Play(DesktopOptions o) {
   std::size_t liveObjects = 0;
   std::string notice, pendingShot;
   double noticeUntil = 0.0;
-  backend->SetOverlay([&](SdlRenderBackend& b) {
+  auto say = [&](std::string text) {
+    Log::Info(text);
+    notice = std::move(text);
+    noticeUntil = static_cast<double>(SDL_GetTicks64()) / 1000.0 + 4.0;
+  };
+  auto installOverlay = [&] { backend->SetOverlay([&](SdlRenderBackend& b) {
     float top = 0.0f;
     if (o.run.stats) {
       const FrameStats::Window recent = stats.Recent(120);
@@ -276,7 +295,32 @@ int Play(DesktopOptions o) {
       top += window->viewport().height / 60.0f * 2.6f + 24.0f;
     }
     if (!notice.empty() && static_cast<double>(SDL_GetTicks64()) / 1000.0 < noticeUntil) DrawTextBox(b, *window, {notice}, top + 8.0f);
-  });
+  }); };
+  installOverlay();
+  // Runs are kept for saving only where the world steps by the fixed dt: with --record, or
+  // where the display's rate is the dt's (60 Hz), so a frame is a frame of the replay.
+  const bool fixedStep = recording || std::abs(pacer.period() - static_cast<double>(o.run.dt)) < 1e-4;
+  StageRunRecorder stageRun(o.run.seed, o.run.scene);
+  bool saveWhenOver = false;
+  auto saveRun = [&] {
+    using S = StageRunRecorder::State;
+    switch (stageRun.state()) {
+      case S::Finished: {
+        std::string why;
+        const std::filesystem::path file = SaveFinishedRun(o.run.dataDir, stageRun.replay(), stageRun.result(), why);
+        say(file.empty() ? "This run cannot be saved: " + why : "Run saved: " + file.filename().string());
+        break;
+      }
+      case S::Ending: saveWhenOver = true; break;
+      case S::Playing: say("Finish the run (goal or miss), then F5 saves it"); break;
+      case S::Unrecordable:
+        say("This run cannot be saved: it was not played at the fixed 60 frames a second (display rate, or the window changed size)");
+        break;
+      case S::None: say("No finished run to save"); break;
+    }
+  };
+  auto viewer = std::make_shared<PendingReplayViewer>();
+  world->services().Set<IReplayViewer>(viewer);
   auto seconds = [] {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
   };
@@ -331,6 +375,8 @@ int Play(DesktopOptions o) {
     // Fingers on the screen as the game's right-handed layout reads them (and records them).
     std::vector<Touch> touches = handed->MapDeviceTouches(mapper.TakeFrameTouches(knob ? &*knob : nullptr));
     const std::string typed = mapper.TakeTypedText();
+    const float step = fixedStep ? o.run.dt : SimulationFrameTime(real);
+    stageRun.BeforeStep(*world, touches, mapper.vertical(), typed, fixedStep, step);
     if (recording) {
       // The script format keeps an axis until it changes: record only the changes.
       std::map<std::string, float> axes;
@@ -342,13 +388,35 @@ int Play(DesktopOptions o) {
     world->input().SetFrameTouches(std::move(touches));
     if (!typed.empty()) EventSystem::TypeText(*world, typed);
     stats.Begin();
-    world->Step(recording ? o.run.dt : SimulationFrameTime(real));
+    world->Step(step);
     stats.End(render ? render->drawItemCount() : 0);
+    stageRun.AfterStep(*world);
+    if (mapper.TakeSaveRunKey()) saveRun();
+    if (saveWhenOver && stageRun.state() != StageRunRecorder::State::Ending) {
+      saveWhenOver = false;
+      saveRun();
+    }
+    if (!viewer->pending.empty()) {
+      // A saved run (or a ranking row) asked to be watched: play it in the window, then
+      // come back to the game as it was, nothing held.
+      const std::filesystem::path file = std::exchange(viewer->pending, {});
+      try {
+        const ReplayFile replay = ReplayFile::FromJson(ReadJsonFile(file.string()), file.string());
+        audio->SetPaused(true);
+        const WatchResult watched = WatchReplayInWindow(*window, *backend, replay);
+        if (watched.code != 0) say("This replay cannot be played: its scene or input does not load");
+      } catch (const ContentError& bad) {
+        say(std::string("This replay cannot be played: ") + bad.what());
+      }
+      backend->SetWorld(world.get());
+      installOverlay();
+      mapper.ReleaseAll();
+      UpdateViewport(*window, mapper, world.get());
+      last = SDL_GetPerformanceCounter();
+    }
     if (o.run.stats && frame % 30 == 0) liveObjects = LiveObjects(*world);
     if (!pendingShot.empty() && !backend->screenshotPending()) {
-      notice = backend->lastScreenshotOk() ? "Screenshot: " + pendingShot : "Screenshot failed (see the log)";
-      Log::Info(notice);
-      noticeUntil = static_cast<double>(SDL_GetTicks64()) / 1000.0 + 3.0;
+      say(backend->lastScreenshotOk() ? "Screenshot: " + pendingShot : "Screenshot failed (see the log)");
       pendingShot.clear();
     }
     ++frame;

@@ -45,6 +45,19 @@ std::string RecordingText(const ReplayFile& r) {
   return text;
 }
 
+RunOptions ReplayRunOptions(const ReplayFile& replay) {
+  RunOptions o;
+  o.scene = replay.scene;
+  o.frames = replay.frames;
+  o.dt = replay.dt;
+  o.seed = replay.seed;
+  o.screenWidth = replay.screenWidth;
+  o.screenHeight = replay.screenHeight;
+  o.inputJson = replay.input;
+  o.dumpFile.clear();
+  return o;
+}
+
 RunOptions ParseRunOptions(const CommandLine& cl) {
   RunOptions o;
   if (auto v = cl.Value("--scene")) o.scene = *v;

@@ -50,6 +50,9 @@ RunOptions ParseRunOptions(const CommandLine& cl);
 int RunHeadless(const RunOptions& options);
 
 struct ReplayFile;
+/// The options that run `replay` as it was recorded, without a dump (the data directory is
+/// the caller's).
+[[nodiscard]] RunOptions ReplayRunOptions(const ReplayFile& replay);
 /// A replay as the text of a recording file (what --record writes).
 [[nodiscard]] std::string RecordingText(const ReplayFile& replay);
 

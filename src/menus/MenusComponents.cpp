@@ -10,6 +10,7 @@
 #include "menus/MissWindow.h"
 #include "menus/ResultWindow.h"
 #include "menus/SafeAreaAdjuster.h"
+#include "menus/SavedRunList.h"
 #include "menus/SettingsRow.h"
 #include "menus/SettingsWindow.h"
 #include "menus/StoryList.h"
@@ -35,6 +36,7 @@ void RegisterMenusComponents() {
   r.Add<MissWindow>("MissWindow");
   r.Add<ResultWindow>("ResultWindow");
   r.Add<SafeAreaAdjuster>("SafeAreaAdjuster");
+  r.Add<SavedRunList>("SavedRunList");
   r.Add<SettingsRow>("SettingsRow");
   r.Add<SettingsWindow>("SettingsWindow");
   r.Add<StoryList>("StoryList");

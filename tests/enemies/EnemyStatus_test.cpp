@@ -5,6 +5,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/services/DeviceSettings.h"
 
 namespace bh::test {
 namespace {
@@ -98,6 +99,28 @@ TEST_F(EnemyStatusTest, ShakeJittersShrinkingEndsOnItsStartAndDropsPendingDamage
   EXPECT_EQ(st.cillcount, 0);
   EXPECT_EQ(st.transform().position(), st.defPos);
   EXPECT_TRUE(Col(st).enabled()) << "a one-frame shake re-enables the shape in that frame";
+}
+
+// Screen shake off: the enemy shakes as before (the run is the same), but is drawn held at
+// its rest place; on, it is drawn where it is.
+TEST_F(EnemyStatusTest, WithScreenShakeOffTheShakeIsDrawnHeldStill) {
+  for (const bool shake : {true, false}) {
+    SCOPED_TRACE(shake ? "shake on" : "shake off");
+    SettingsOf(world())->Set(DeviceSettings::SCREEN_SHAKE, shake ? 1.0f : 0.0f);
+    EnemyStatus& st = Enemy("enemies/tough", 30.0f);
+    st.cillation = 3;
+    st.direction = {10, 0};
+    st.DamageEffect();
+    const Vec3 start = st.defPos;
+    const SpriteRenderer& sr = *st.GetComponent<SpriteRenderer>();
+    const float moved[] = {0.1f, -0.05f, 0.0f};
+    for (float x : moved) {
+      Step(1);
+      EXPECT_FLOAT_EQ(st.transform().position().x - start.x, x);
+      EXPECT_FLOAT_EQ(st.transform().position().x + sr.drawShift.x - start.x, shake ? x : 0.0f);
+    }
+    EXPECT_EQ(sr.drawShift, Vec2(0, 0)) << "nothing is left over once the shake ends";
+  }
 }
 
 TEST_F(EnemyStatusTest, DeathCountsOnceAndTheEndOfTheClipRemovesTheEnemy) {

@@ -6,6 +6,7 @@
 
 #include <functional>
 
+#include "app/GameSetup.h"
 #include "common/TitleFixture.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/services/DeviceSettings.h"
@@ -96,6 +97,40 @@ TEST_F(TitleTest, StoredSettingsAreKeptInRange) {
   EXPECT_FLOAT_EQ(s.Value("leftHanded"), 1.0f);
   EXPECT_FLOAT_EQ(s.Value("effectsVolume"), 0.0f);
   EXPECT_FALSE(SettingsOf(world())->Set("noSuchSetting", 1.0f));
+}
+
+// The menu's title bar and the stage's pause window open the same window.
+class SettingsWayInTest : public WorldTest {};
+
+TEST_F(SettingsWayInTest, TheMenuAndThePauseWindowOpenTheSettings) {
+  struct Case {
+    const char* scene;
+    std::vector<const char*> clicks;  // the last opens the settings window
+    const char* window;
+  };
+  const Case cases[] = {
+      {"UI", {"Canvas/Chrome/TitleBox/SettingsButton"}, "Canvas/SettingsWindow"},
+      {"sandbox-goal", {"GameManager/HUD/Controls/PauseButton", "GameManager/HUD/PauseWindow/Panel/SettingsButton"},
+       "GameManager/HUD/SettingsWindow"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scene);
+    MakeWorld(GameContent());
+    PrepareDirectSceneRun(world(), c.scene);
+    world().LoadSceneNow(c.scene);
+    Step(2);
+    for (const char* path : c.clicks) {
+      GameObject* b = world().Find(path);
+      ASSERT_NE(b, nullptr) << path;
+      ASSERT_TRUE(b->activeInHierarchy()) << path;
+      b->GetComponent<Button>()->Click();
+      Step(1);
+    }
+    GameObject* w = world().Find(c.window);
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->GetComponent<SettingsWindow>()->isOpen());
+    EXPECT_EQ(world().Find(std::string(c.window) + "/Panel/Box/Rows/Music/Value")->GetComponent<Text>()->text, "100%");
+  }
 }
 
 }  // namespace

@@ -40,9 +40,9 @@ class Stage:
 
     def hud(self):
         limit = self.time_limit()
-        # No limit: a clock far beyond any climb (the clock's end would miss the stage).
+        # No limit: the longest clock the display shows (09:59), far beyond any climb.
         return {"name": "HUD", "components": [{"type": "NumberStatusManager",
-                                               "fields": {"timer": limit if limit else 5999}}]}
+                                               "fields": {"timer": limit if limit else 599}}]}
 
     def camera(self, backdrop):
         cam = {"name": "Main Camera",
@@ -75,7 +75,7 @@ class Stage:
         e, r = self.entry, self.recipe
         rows = e["length"]
         f = {"Length": rows, "delimit": False, "confusion": e.get("confusion", 3),
-             "groundConfusion": 2, "airConfusion": 2, "isBoss": False,
+             "groundConfusion": e.get("groundConfusion", 2), "airConfusion": e.get("airConfusion", 2), "isBoss": False,
              "Tiles": [f"themes/chapter{self.chapter}_{t}" for t in self.theme["tiles"]],
              "rightWall": None, "leftWall": None, "Goal": "stage/goal", "BackTiles": None,
              "objectVol": e.get("object", 2), "Object": ["tower/object_crate", "tower/object_plant"],
