@@ -5,6 +5,7 @@
 #include "app/DesktopGame.h"
 
 #include <SDL.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -21,8 +22,10 @@
 #include "app/FramePacer.h"
 #include "app/FrameStats.h"
 #include "app/GameSetup.h"
+#include "app/HeadlessRunner.h"
 #include "app/InputScript.h"
 #include "app/Replay.h"
+#include "app/ReplayPack.h"
 #include "app/ReplayWatcher.h"
 #include "app/RunRecorder.h"
 #include "app/StageGhosts.h"
@@ -213,6 +216,19 @@ struct PendingReplayViewer : IReplayViewer {
   bool Watch(const std::filesystem::path& replayFile) override {
     pending = replayFile;
     return true;
+  }
+  bool WatchPacked(const std::string& packed) override {
+    try {
+      const ReplayFile replay = UnpackReplay(packed, "ranking replay");
+      const std::filesystem::path file =
+          std::filesystem::temp_directory_path() / ("brindlehop-ranking-" + std::to_string(::getpid()) + ".replay.json");
+      if (!WriteFileAtomic(file, RecordingText(replay))) return false;
+      pending = file;
+      return true;
+    } catch (const ContentError& e) {
+      Log::Warning(std::string("this ranking replay cannot be watched: ") + e.what());
+      return false;
+    }
   }
   std::filesystem::path pending;
 };
