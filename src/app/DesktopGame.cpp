@@ -239,6 +239,7 @@ int Play(DesktopOptions o) {
 
   WorldOptions options;
   options.dataDir = o.run.dataDir;
+  options.server = o.run.server;
   options.seed = o.run.seed;
   const Rect v = window->viewport();
   options.screenWidth = std::max(1, static_cast<int>(v.width));
@@ -423,6 +424,7 @@ int Play(DesktopOptions o) {
     if (const double wait = pacer.FrameDone(seconds()); wait > 0.0)
       std::this_thread::sleep_for(std::chrono::duration<double>(wait));
   }
+  FinishServiceCalls(*world);
   if (o.run.stats) {
     std::fprintf(stderr, "%s\n", stats.Report(*world).c_str());
     std::fprintf(stderr, "stats: vsync %s, %s at %.0f Hz\n", vsync ? "reported" : "not reported",

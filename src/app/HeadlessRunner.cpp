@@ -92,6 +92,7 @@ RunOptions ParseRunOptions(const CommandLine& cl) {
   if (auto v = cl.Value("--dump")) o.dumpFile = *v;
   if (auto v = cl.Value("--data-dir")) o.dataDir = *v;
   else o.dataDir = DefaultDataDir();
+  if (auto v = cl.Value("--server")) o.server = *v;
   o.stats = cl.Has("--stats");
   o.logAll = cl.Has("--log");
   return o;
@@ -115,10 +116,16 @@ int RunHeadless(const RunOptions& o) {
   Log::SetEchoLevel(o.logAll ? LogLevel::Log : LogLevel::Error);
   WorldOptions wo;
   wo.dataDir = o.dataDir;
+  wo.server = o.server;
   wo.seed = o.seed;
   wo.screenWidth = o.screenWidth;
   wo.screenHeight = o.screenHeight;
   auto world = CreateGameWorld(wo);
+  // After the dump and the recording are written, so the wait changes neither.
+  struct Finish {
+    World& w;
+    ~Finish() { FinishServiceCalls(w); }
+  } finish{*world};
   try {
     PrepareDirectSceneRun(*world, o.scene);
     world->LoadSceneNow(o.scene);
@@ -144,6 +151,7 @@ int RunHeadless(const RunOptions& o) {
     stats.Begin();
     world->Step(o.dt);
     stats.End(render ? render->drawItemCount() : 0);
+    AwaitServiceAnswers(*world);
     previous = std::move(touches);
     if (o.afterFrame) o.afterFrame(*world, f);
     if (o.stop && o.stop()) break;
