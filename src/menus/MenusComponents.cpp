@@ -13,6 +13,7 @@
 #include "menus/SavedRunList.h"
 #include "menus/SettingsRow.h"
 #include "menus/SettingsWindow.h"
+#include "menus/StageButton.h"
 #include "menus/StoryList.h"
 #include "menus/StoryPartManager.h"
 #include "menus/TitleManager.h"
@@ -39,6 +40,7 @@ void RegisterMenusComponents() {
   r.Add<SavedRunList>("SavedRunList");
   r.Add<SettingsRow>("SettingsRow");
   r.Add<SettingsWindow>("SettingsWindow");
+  r.Add<StageButton>("StageButton");
   r.Add<StoryList>("StoryList");
   r.Add<StoryPartManager>("StoryPartManager");
   r.Add<TitleManager>("TitleManager");
