@@ -9,6 +9,7 @@
 #include "app/GameSetup.h"
 #include "app/HeadlessRunner.h"
 #include "app/Replay.h"
+#include "app/ReplayWatcher.h"
 #include "app/StageSolver.h"
 #include "app/StorageCommand.h"
 #include "app/TowerPreview.h"
@@ -32,8 +33,8 @@ void PrintUsage() {
   std::fprintf(stderr,
                "usage:\n"
                "  brindlehop --headless (--scene NAME_OR_PATH | --app) [--frames N] [--dt S] [--seed N] [--screen WxH]\n"
-               "             [--input FILE] [--record FILE] [--dump FILE|-] [--data-dir DIR] [--stats]\n"
-               "  brindlehop [--dev | --scene NAME] [--screen WxH] [--record FILE] [--stats]   (plays in a window:\n"
+               "             [--input FILE] [--record FILE] [--dump FILE|-] [--data-dir DIR] [--server URL] [--stats]\n"
+               "  brindlehop [--dev | --scene NAME] [--screen WxH] [--record FILE] [--server URL] [--stats]   (plays in a window:\n"
                "             the title; --dev chooses a scene, --scene plays one)\n"
                "  brindlehop --scene NAME --screenshot FILE.png [--at-frame K] [--frames N] [--input FILE] ...\n"
                "  brindlehop --validate-content\n"
@@ -60,6 +61,7 @@ void RegisterCommand(const std::string& name, std::string usage, CommandFn fn) {
 void RegisterAllCommands() {
   // Each folder that brings a tool command adds its registration here.
   RegisterReplayCommand();
+  RegisterWatchCommand();
   RegisterPreviewCommand();
   RegisterSolveCommand();
   RegisterDbCommand();
@@ -88,12 +90,12 @@ int RunCommand(int argc, char** argv) {
     if (cl.Has("--validate-content")) return ValidateCommand();
     if (cl.Has("--headless")) {
       static const std::vector<std::string> known{"--headless", "--app", "--scene", "--frames", "--dt", "--seed", "--screen",
-                                                  "--input", "--record", "--dump", "--data-dir", "--stats", "--log"};
+                                                  "--input", "--record", "--dump", "--data-dir", "--server", "--stats", "--log"};
       if (auto bad = cl.Unknown(known); !bad.empty()) throw UsageError{"unknown option " + bad.front()};
       return RunHeadless(ParseRunOptions(cl));
     }
     static const std::vector<std::string> desktop{"--app", "--dev", "--scene", "--frames", "--dt", "--seed", "--screen", "--input",
-                                                  "--record", "--dump", "--data-dir", "--screenshot", "--at-frame",
+                                                  "--record", "--dump", "--data-dir", "--server", "--screenshot", "--at-frame",
                                                   "--stats", "--log"};
     if (auto bad = cl.Unknown(desktop); !bad.empty()) throw UsageError{"unknown option " + bad.front()};
     return RunDesktop(ParseDesktopOptions(cl));

@@ -5,6 +5,7 @@
 #include "app/DesktopGame.h"
 
 #include <SDL.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -16,13 +17,21 @@
 #include <filesystem>
 #include <string_view>
 #include <thread>
+#include <utility>
 
 #include "app/FramePacer.h"
 #include "app/FrameStats.h"
 #include "app/GameSetup.h"
+#include "app/HeadlessRunner.h"
 #include "app/InputScript.h"
 #include "app/Replay.h"
+#include "app/ReplayPack.h"
+#include "app/ReplayWatcher.h"
 #include "app/RunRecorder.h"
+#include "app/StageGhosts.h"
+#include "app/StageRunRecorder.h"
+#include "platform/core/JsonFile.h"
+#include "platform/services/ReplayViewer.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/services/AppServices.h"
 #include "platform/core/ContentError.h"
@@ -202,6 +211,28 @@ int Screenshot(DesktopOptions o) {
   return 0;
 }
 
+/// The game's replay viewer: a watch asked for during a frame is played after it.
+struct PendingReplayViewer : IReplayViewer {
+  bool Watch(const std::filesystem::path& replayFile) override {
+    pending = replayFile;
+    return true;
+  }
+  bool WatchPacked(const std::string& packed) override {
+    try {
+      const ReplayFile replay = UnpackReplay(packed, "ranking replay");
+      const std::filesystem::path file =
+          std::filesystem::temp_directory_path() / ("brindlehop-ranking-" + std::to_string(::getpid()) + ".replay.json");
+      if (!WriteFileAtomic(file, RecordingText(replay))) return false;
+      pending = file;
+      return true;
+    } catch (const ContentError& e) {
+      Log::Warning(std::string("this ranking replay cannot be watched: ") + e.what());
+      return false;
+    }
+  }
+  std::filesystem::path pending;
+};
+
 int Play(DesktopOptions o) {
   WindowOptions wo;
   if (o.screenGiven) {
@@ -225,6 +256,7 @@ int Play(DesktopOptions o) {
 
   WorldOptions options;
   options.dataDir = o.run.dataDir;
+  options.server = o.run.server;
   options.seed = o.run.seed;
   const Rect v = window->viewport();
   options.screenWidth = std::max(1, static_cast<int>(v.width));
@@ -251,6 +283,7 @@ int Play(DesktopOptions o) {
   const bool recording = !o.run.recordFile.empty();
   // Only a run stepped with the fixed frame time can happen again: only it keeps a replay.
   const std::shared_ptr<RunRecorder> recorder = recording ? RunRecorder::Install(*world, o.run.scene, o.run.dt) : nullptr;
+  StageGhosts ghosts;
   long long frame = 0;
   float lastVertical = 0.0f;
   SDL_RendererInfo info{};
@@ -265,7 +298,12 @@ int Play(DesktopOptions o) {
   std::size_t liveObjects = 0;
   std::string notice, pendingShot;
   double noticeUntil = 0.0;
-  backend->SetOverlay([&](SdlRenderBackend& b) {
+  auto say = [&](std::string text) {
+    Log::Info(text);
+    notice = std::move(text);
+    noticeUntil = static_cast<double>(SDL_GetTicks64()) / 1000.0 + 4.0;
+  };
+  auto installOverlay = [&] { backend->SetOverlay([&](SdlRenderBackend& b) {
     float top = 0.0f;
     if (o.run.stats) {
       const FrameStats::Window recent = stats.Recent(120);
@@ -276,7 +314,32 @@ int Play(DesktopOptions o) {
       top += window->viewport().height / 60.0f * 2.6f + 24.0f;
     }
     if (!notice.empty() && static_cast<double>(SDL_GetTicks64()) / 1000.0 < noticeUntil) DrawTextBox(b, *window, {notice}, top + 8.0f);
-  });
+  }); };
+  installOverlay();
+  // Runs are kept for saving only where the world steps by the fixed dt: with --record, or
+  // where the display's rate is the dt's (60 Hz), so a frame is a frame of the replay.
+  const bool fixedStep = recording || std::abs(pacer.period() - static_cast<double>(o.run.dt)) < 1e-4;
+  StageRunRecorder stageRun(o.run.seed, o.run.scene);
+  bool saveWhenOver = false;
+  auto saveRun = [&] {
+    using S = StageRunRecorder::State;
+    switch (stageRun.state()) {
+      case S::Finished: {
+        std::string why;
+        const std::filesystem::path file = SaveFinishedRun(o.run.dataDir, stageRun.replay(), stageRun.result(), why);
+        say(file.empty() ? "This run cannot be saved: " + why : "Run saved: " + file.filename().string());
+        break;
+      }
+      case S::Ending: saveWhenOver = true; break;
+      case S::Playing: say("Finish the run (goal or miss), then F5 saves it"); break;
+      case S::Unrecordable:
+        say("This run cannot be saved: it was not played at the fixed 60 frames a second (display rate, or the window changed size)");
+        break;
+      case S::None: say("No finished run to save"); break;
+    }
+  };
+  auto viewer = std::make_shared<PendingReplayViewer>();
+  world->services().Set<IReplayViewer>(viewer);
   auto seconds = [] {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
   };
@@ -331,6 +394,8 @@ int Play(DesktopOptions o) {
     // Fingers on the screen as the game's right-handed layout reads them (and records them).
     std::vector<Touch> touches = handed->MapDeviceTouches(mapper.TakeFrameTouches(knob ? &*knob : nullptr));
     const std::string typed = mapper.TakeTypedText();
+    const float step = fixedStep ? o.run.dt : SimulationFrameTime(real);
+    stageRun.BeforeStep(*world, touches, mapper.vertical(), typed, fixedStep, step);
     if (recording) {
       // The script format keeps an axis until it changes: record only the changes.
       std::map<std::string, float> axes;
@@ -342,19 +407,43 @@ int Play(DesktopOptions o) {
     world->input().SetFrameTouches(std::move(touches));
     if (!typed.empty()) EventSystem::TypeText(*world, typed);
     stats.Begin();
-    world->Step(recording ? o.run.dt : SimulationFrameTime(real));
+    world->Step(step);
     stats.End(render ? render->drawItemCount() : 0);
+    ghosts.AfterStep(*world);
+    stageRun.AfterStep(*world);
+    if (mapper.TakeSaveRunKey()) saveRun();
+    if (saveWhenOver && stageRun.state() != StageRunRecorder::State::Ending) {
+      saveWhenOver = false;
+      saveRun();
+    }
+    if (!viewer->pending.empty()) {
+      // A saved run (or a ranking row) asked to be watched: play it in the window, then
+      // come back to the game as it was, nothing held.
+      const std::filesystem::path file = std::exchange(viewer->pending, {});
+      try {
+        const ReplayFile replay = ReplayFile::FromJson(ReadJsonFile(file.string()), file.string());
+        audio->SetPaused(true);
+        const WatchResult watched = WatchReplayInWindow(*window, *backend, replay);
+        if (watched.code != 0) say("This replay cannot be played: its scene or input does not load");
+      } catch (const ContentError& bad) {
+        say(std::string("This replay cannot be played: ") + bad.what());
+      }
+      backend->SetWorld(world.get());
+      installOverlay();
+      mapper.ReleaseAll();
+      UpdateViewport(*window, mapper, world.get());
+      last = SDL_GetPerformanceCounter();
+    }
     if (o.run.stats && frame % 30 == 0) liveObjects = LiveObjects(*world);
     if (!pendingShot.empty() && !backend->screenshotPending()) {
-      notice = backend->lastScreenshotOk() ? "Screenshot: " + pendingShot : "Screenshot failed (see the log)";
-      Log::Info(notice);
-      noticeUntil = static_cast<double>(SDL_GetTicks64()) / 1000.0 + 3.0;
+      say(backend->lastScreenshotOk() ? "Screenshot: " + pendingShot : "Screenshot failed (see the log)");
       pendingShot.clear();
     }
     ++frame;
     if (const double wait = pacer.FrameDone(seconds()); wait > 0.0)
       std::this_thread::sleep_for(std::chrono::duration<double>(wait));
   }
+  FinishServiceCalls(*world);
   if (o.run.stats) {
     std::fprintf(stderr, "%s\n", stats.Report(*world).c_str());
     std::fprintf(stderr, "stats: vsync %s, %s at %.0f Hz\n", vsync ? "reported" : "not reported",

@@ -19,5 +19,12 @@ std::unique_ptr<World> CreateGameWorld(WorldOptions options);
 /// Nothing for a scene whose settings say "application": true (the title): it brings the
 /// singletons itself, as the application starts.
 void PrepareDirectSceneRun(World& world, const std::string& scene = {});
+/// A headless run against a server, after each frame: waits for the answers on the wire, so
+/// that each arrives on the next frame as with the embedded backends and a scripted run plays
+/// the same whatever the server's latency. Nothing for the embedded backends.
+void AwaitServiceAnswers(World& world);
+/// At the end of a run against a server: delivers the answers still on the way (bounded),
+/// so that what the run filed as it ended (a clear's stars, its ranking entry) gets there.
+void FinishServiceCalls(World& world);
 
 }  // namespace bh

@@ -9,6 +9,7 @@
 #include "app/InputScript.h"
 #include "app/Replay.h"
 #include "app/RunRecorder.h"
+#include "app/StageGhosts.h"
 #include "app/Snapshot.h"
 #include "platform/core/ContentError.h"
 #include "platform/core/JsonFile.h"
@@ -45,6 +46,19 @@ std::string RecordingText(const ReplayFile& r) {
   return text;
 }
 
+RunOptions ReplayRunOptions(const ReplayFile& replay) {
+  RunOptions o;
+  o.scene = replay.scene;
+  o.frames = replay.frames;
+  o.dt = replay.dt;
+  o.seed = replay.seed;
+  o.screenWidth = replay.screenWidth;
+  o.screenHeight = replay.screenHeight;
+  o.inputJson = replay.input;
+  o.dumpFile.clear();
+  return o;
+}
+
 RunOptions ParseRunOptions(const CommandLine& cl) {
   RunOptions o;
   if (auto v = cl.Value("--scene")) o.scene = *v;
@@ -79,6 +93,7 @@ RunOptions ParseRunOptions(const CommandLine& cl) {
   if (auto v = cl.Value("--dump")) o.dumpFile = *v;
   if (auto v = cl.Value("--data-dir")) o.dataDir = *v;
   else o.dataDir = DefaultDataDir();
+  if (auto v = cl.Value("--server")) o.server = *v;
   o.stats = cl.Has("--stats");
   o.logAll = cl.Has("--log");
   return o;
@@ -102,10 +117,16 @@ int RunHeadless(const RunOptions& o) {
   Log::SetEchoLevel(o.logAll ? LogLevel::Log : LogLevel::Error);
   WorldOptions wo;
   wo.dataDir = o.dataDir;
+  wo.server = o.server;
   wo.seed = o.seed;
   wo.screenWidth = o.screenWidth;
   wo.screenHeight = o.screenHeight;
   auto world = CreateGameWorld(wo);
+  // After the dump and the recording are written, so the wait changes neither.
+  struct Finish {
+    World& w;
+    ~Finish() { FinishServiceCalls(w); }
+  } finish{*world};
   try {
     PrepareDirectSceneRun(*world, o.scene);
     world->LoadSceneNow(o.scene);
@@ -116,6 +137,7 @@ int RunHeadless(const RunOptions& o) {
 
   // Kept in the world's services: a clear's ranking entry carries the replay of its run.
   const std::shared_ptr<RunRecorder> recorder = RunRecorder::Install(*world, o.scene, o.dt);
+  StageGhosts ghosts;
   std::vector<Touch> previous;
   FrameStats stats;
   const RenderSystem* render = world->GetSubsystem<RenderSystem>();
@@ -131,7 +153,9 @@ int RunHeadless(const RunOptions& o) {
     stats.Begin();
     world->Step(o.dt);
     stats.End(render ? render->drawItemCount() : 0);
+    AwaitServiceAnswers(*world);
     previous = std::move(touches);
+    ghosts.AfterStep(*world);
     if (o.afterFrame) o.afterFrame(*world, f);
     if (o.stop && o.stop()) break;
   }

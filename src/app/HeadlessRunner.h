@@ -1,6 +1,6 @@
 #pragma once
 // brindlehop --headless (--scene NAME_OR_PATH | --app) [--frames N] [--dt S] [--seed N] [--screen WxH]
-//            [--input FILE] [--record FILE] [--dump FILE|-] [--data-dir DIR] [--stats]
+//            [--input FILE] [--record FILE] [--dump FILE|-] [--data-dir DIR] [--server URL] [--stats]
 // --app runs the whole application from its title scene, as the desktop game starts.
 // --record writes a replay file; --input takes a plain input script or a replay file;
 // --stats prints frame cost, draw items, live objects and allocations on stderr at the end.
@@ -31,6 +31,7 @@ struct RunOptions {
   std::string recordFile;
   std::string dumpFile = "-";  ///< "" writes no dump
   std::filesystem::path dataDir;
+  std::string server;  ///< --server URL: the database and sign-in on brindlehop-server
   bool stats = false;
   bool logAll = false;  ///< --log: echo every log line to stderr, not only errors
   /// Gives each frame's touches instead of the script (a device mapped to touches).
@@ -50,6 +51,9 @@ RunOptions ParseRunOptions(const CommandLine& cl);
 int RunHeadless(const RunOptions& options);
 
 struct ReplayFile;
+/// The options that run `replay` as it was recorded, without a dump (the data directory is
+/// the caller's).
+[[nodiscard]] RunOptions ReplayRunOptions(const ReplayFile& replay);
 /// A replay as the text of a recording file (what --record writes).
 [[nodiscard]] std::string RecordingText(const ReplayFile& replay);
 

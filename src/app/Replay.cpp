@@ -87,15 +87,7 @@ void RegisterReplayCommand() {
     if (content != replay.contentVersion)
       std::fprintf(stderr, "warning: the content differs from the recording's (%s, recorded %s)\n", content.c_str(),
                    replay.contentVersion.c_str());
-    RunOptions o;
-    o.scene = replay.scene;
-    o.frames = replay.frames;
-    o.dt = replay.dt;
-    o.seed = replay.seed;
-    o.screenWidth = replay.screenWidth;
-    o.screenHeight = replay.screenHeight;
-    o.inputJson = replay.input;
-    o.dumpFile.clear();
+    RunOptions o = ReplayRunOptions(replay);
     // The texts shown follow the device region on a first start; a replay must not follow
     // the locale of whoever runs it.
     OverrideDeviceRegion(std::string(REPLAY_DEVICE_REGION));

@@ -7,10 +7,14 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <thread>
 
+#include "app/Commands.h"
 #include "app/HeadlessRunner.h"
 #include "app/Replay.h"
+#include "platform/core/ContentError.h"
+#include "platform/core/JsonFile.h"
 #include "platform/core/World.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/sdl/SdlRenderBackend.h"
@@ -51,15 +55,7 @@ int PlaybackClock::Advance(double realSeconds) noexcept {
 }
 
 WatchResult WatchReplay(const ReplayFile& replay, const WatchView& view) {
-  RunOptions o;
-  o.scene = replay.scene;
-  o.frames = replay.frames;
-  o.dt = replay.dt;
-  o.seed = replay.seed;
-  o.screenWidth = replay.screenWidth;
-  o.screenHeight = replay.screenHeight;
-  o.inputJson = replay.input;
-  o.dumpFile.clear();
+  RunOptions o = ReplayRunOptions(replay);
   // As the replay command runs it: nothing stored, a region that is not Japan; and nothing
   // the watched run files reaches the player's own data.
   static int watches = 0;
@@ -186,6 +182,36 @@ WatchResult WatchReplayInWindow(SdlWindow& window, SdlRenderBackend& backend, co
   backend.SetOverlay(nullptr);
   window.SetPictureSize(0, 0);
   return r;
+}
+
+void RegisterWatchCommand() {
+  RegisterCommand("watch", "brindlehop watch FILE   play a replay in a window (Space pause, Right step, Esc quit)",
+                  [](const CommandLine& cl) {
+    if (cl.args().size() < 2 || cl.args()[1].starts_with("--")) throw UsageError{"watch needs a FILE"};
+    if (auto bad = cl.Unknown({}); !bad.empty()) throw UsageError{"unknown option " + bad.front()};
+    const std::string file = cl.args()[1];
+    ReplayFile replay;
+    try {
+      replay = ReplayFile::FromJson(ReadJsonFile(file), file);
+    } catch (const ContentError& e) {
+      std::fprintf(stderr, "%s\n", e.what());
+      return 2;
+    }
+    std::unique_ptr<SdlWindow> window;
+    try {
+      window = std::make_unique<SdlWindow>(WindowOptions{});
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "brindlehop: %s\n", e.what());
+      return 1;
+    }
+    SdlRenderBackend backend(*window, nullptr);
+    const WatchResult r = WatchReplayInWindow(*window, backend, replay);
+    if (r.code != 0) return r.code;
+    nlohmann::json out = {{"hash", r.hash}, {"frames", r.framesPlayed}, {"completed", r.completed}};
+    out.update(r.result);
+    std::printf("%s\n", out.dump().c_str());
+    return 0;
+  });
 }
 
 }  // namespace bh

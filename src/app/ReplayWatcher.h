@@ -69,4 +69,7 @@ WatchResult WatchReplay(const ReplayFile& replay, const WatchView& view);
 /// afterwards as the caller presents it.
 WatchResult WatchReplayInWindow(SdlWindow& window, SdlRenderBackend& backend, const ReplayFile& replay);
 
+/// brindlehop watch FILE: opens a window and plays the replay file in it.
+void RegisterWatchCommand();
+
 }  // namespace bh

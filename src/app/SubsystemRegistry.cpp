@@ -21,15 +21,20 @@
 #include "localization/LocalizationManager.h"
 #include "online/DatabaseStageRecords.h"
 #include "online/OnlineComponents.h"
+#include "online/OnlineKeys.h"
 #include "platform/core/World.h"
 #include "platform/physics/LayerPlan.h"
 #include "platform/services/AppServices.h"
 #include "platform/services/CurlPackageService.h"
+#include "platform/services/HttpJsonDatabase.h"
+#include "platform/services/HttpSignInService.h"
 #include "platform/services/JsonLinesAnalytics.h"
 #include "platform/services/JsonLinesCrashReporter.h"
+#include "platform/services/KeyValueStore.h"
 #include "platform/services/LocalPurchaseService.h"
 #include "platform/services/LocalStoreReview.h"
 #include "platform/services/LocalVideoAds.h"
+#include "platform/services/ServerConnection.h"
 #include "platform/services/SqliteJsonDatabase.h"
 #include "platform/services/SqliteSignInService.h"
 #include "procedural/ProceduralComponents.h"
@@ -80,12 +85,27 @@ void InstallGameServices(World& world) {
   const auto& dir = world.options().dataDir;
   World* w = &world;
   auto post = [w](std::function<void()> fn, float delay) { w->Post(std::move(fn), delay); };
-  world.services().Set<IJsonDatabase>(std::make_shared<SqliteJsonDatabase>(
-      dir.empty() ? std::filesystem::path(":memory:") : dir / "database.sqlite", post));
-  SqliteSignInService::Options signIn;
-  signIn.clock = [w] { return w->time().time; };  // the clock World::Post delays run on
-  world.services().Set<ISignInService>(std::make_shared<SqliteSignInService>(
-      dir.empty() ? std::filesystem::path(":memory:") : dir / "accounts.sqlite", post, signIn));
+  if (const std::string server = ServerConnection::AddressSetting(world.options().server, dir); !server.empty()) {
+    // The player database and the sign-in on brindlehop-server (one connection, so a token
+    // from a sign-in serves that player's writes); the device secret lives in the device store.
+    ServerConnection::Options net;
+    net.frame = [w] { return w->time().frameCount; };
+    net.deviceStore = [w] { return w->services().Get<IKeyValueStore>(); };
+    auto connection = std::make_shared<ServerConnection>(server, post, net);
+    auto player = [w] {
+      auto* store = w->services().Get<IKeyValueStore>();
+      return store ? store->GetString(PLAYER_ID_SAVE_NAME, "") : std::string();
+    };
+    world.services().Set<IJsonDatabase>(std::make_shared<HttpJsonDatabase>(connection, player));
+    world.services().Set<ISignInService>(std::make_shared<HttpSignInService>(connection, post, player));
+  } else {
+    world.services().Set<IJsonDatabase>(std::make_shared<SqliteJsonDatabase>(
+        dir.empty() ? std::filesystem::path(":memory:") : dir / "database.sqlite", post));
+    SqliteSignInService::Options signIn;
+    signIn.clock = [w] { return w->time().time; };  // the clock World::Post delays run on
+    world.services().Set<ISignInService>(std::make_shared<SqliteSignInService>(
+        dir.empty() ? std::filesystem::path(":memory:") : dir / "accounts.sqlite", post, signIn));
+  }
   world.services().Set<ICrashReporter>(
       std::make_shared<JsonLinesCrashReporter>(dir.empty() ? std::filesystem::path() : dir / "crash_reports.jsonl"));
   world.services().Set<IAnalytics>(

@@ -7,8 +7,13 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/services/PackageService.h"
+#include "player/ComponentLink.h"
 
 namespace bh {
+
+namespace {
+constexpr const char* LOAD_ERROR_MESSAGE_KEY = "LOAD_ERROR_MESSAGE";
+}  // namespace
 
 void StageBundleLoad::Reflect(TypeBuilder<StageBundleLoad>& b) {
   b.Field("bundleURL", &StageBundleLoad::bundleURL)
@@ -21,6 +26,7 @@ void StageBundleLoad::Reflect(TypeBuilder<StageBundleLoad>& b) {
       .Field("updateWindowButton", &StageBundleLoad::updateWindowButton)
       .Field("errorWindowAnim", &StageBundleLoad::errorWindowAnim)
       .Field("progressText", &StageBundleLoad::progressText)
+      .Field("errorMessage", &StageBundleLoad::errorMessage)
       .Operation("OnClickUpdateWindow", &StageBundleLoad::OnClickUpdateWindow)
       .Operation("OnClickGameOver", &StageBundleLoad::OnClickGameOver)
       .Operation("CloseErrorWindow", &StageBundleLoad::CloseErrorWindow);
@@ -28,12 +34,17 @@ void StageBundleLoad::Reflect(TypeBuilder<StageBundleLoad>& b) {
 
 void StageBundleLoad::DumpExtra(nlohmann::json& out) const { out["m_Hash"] = m_Hash.ToString(); }
 
-void StageBundleLoad::LoadStage(int chapter, int stage, bool unloadUI) {
-  StartSequence(Load(Kind::Chapter, chapter, stage, unloadUI));
+void StageBundleLoad::LoadStage(int chapter, int stage, bool unloadUI, std::function<void()> notLoaded) {
+  StartSequence(Load(Kind::Chapter, chapter, stage, unloadUI, std::move(notLoaded)));
 }
 
-void StageBundleLoad::LoadBounusStage(int stage, bool unloadUI) {
-  StartSequence(Load(Kind::Bonus, stage, stage, unloadUI));
+void StageBundleLoad::LoadBounusStage(int stage, bool unloadUI, std::function<void()> notLoaded) {
+  StartSequence(Load(Kind::Bonus, stage, stage, unloadUI, std::move(notLoaded)));
+}
+
+void StageBundleLoad::SetErrorMessage(const std::string& key) {
+  if (errorMessage && !link::CallOn(errorMessage.get(), "ReloadLocalizeTextKey", key))
+    Log::Warning("StageBundleLoad: the error window's message is no localized label");
 }
 
 void StageBundleLoad::OnClickUpdateWindow() { Utility::OpenStorePage(world()); }
@@ -76,13 +87,17 @@ void StageBundleLoad::ShowProgress(const PackageRequest& r) {
                               : std::to_string(r.bytesReceived));
 }
 
-Sequence StageBundleLoad::Load(Kind kind, int chapterOrBonus, int stage, bool unloadUI) {
+Sequence StageBundleLoad::Load(Kind kind, int chapterOrBonus, int stage, bool unloadUI, std::function<void()> notLoaded) {
   // Also waits while there is no manager yet: its first load makes it the instance.
   while (!CacheManager::Instance || !CacheManager::Instance->Reloaded) {
     Log::Info("reloading");
     co_await WaitSeconds(RELOAD_POLL_SECONDS);
   }
-  if (!PassGates()) co_return;
+  if (!PassGates()) {
+    if (notLoaded) notLoaded();
+    co_return;
+  }
+  SetErrorMessage(LOAD_ERROR_MESSAGE_KEY);
   CacheManager* cm = CacheManager::Instance;
   if (kind == Kind::Chapter) {
     Log::Info("StageLoading");
@@ -111,6 +126,7 @@ Sequence StageBundleLoad::Load(Kind kind, int chapterOrBonus, int stage, bool un
   SetLoading(false);
   if (!ok) {
     if (Animator* a = errorWindowAnim.get()) a->SetBool("Open", true);
+    if (notLoaded) notLoaded();
     co_return;
   }
   if (unloadUI) co_await StageFetch::UnloadScene("UI");

@@ -3,6 +3,7 @@
 // update and maintenance gates, shows the loading animation, fetches the chapter's (or the
 // bonus stage's) package, adds its stage scene on top and unloads the menu.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "platform/anim/Animator.h"
@@ -31,11 +32,15 @@ class StageBundleLoad : public Component {
   Ref<GameObject> updateWindowButton;  ///< shown for the update notice only
   Ref<Animator> errorWindowAnim;  ///< the load-error window ("Open")
   Ref<Text> progressText;         ///< optional: bytes received / total while fetching
+  Ref<GameObject> errorMessage;   ///< optional: the load-error window's (localized) message
 
   /// Started by the caller, not waited on. The caller sets the current chapter and stage
-  /// and restarts the configuration reload first.
-  void LoadStage(int chapter, int stage, bool unloadUI);
-  void LoadBounusStage(int stage, bool unloadUI);
+  /// and restarts the configuration reload first. `notLoaded` runs once when the stage does
+  /// not come (a gate, a failed fetch, a package without the stage), after the window opens.
+  void LoadStage(int chapter, int stage, bool unloadUI, std::function<void()> notLoaded = {});
+  void LoadBounusStage(int stage, bool unloadUI, std::function<void()> notLoaded = {});
+  /// The load-error window's message becomes the text of `key`.
+  void SetErrorMessage(const std::string& key);
   /// Opens the store page.
   void OnClickUpdateWindow();
   /// Quits the application.
@@ -48,7 +53,7 @@ class StageBundleLoad : public Component {
 
  private:
   enum class Kind { Chapter, Bonus };
-  Sequence Load(Kind kind, int chapterOrBonus, int stage, bool unloadUI);
+  Sequence Load(Kind kind, int chapterOrBonus, int stage, bool unloadUI, std::function<void()> notLoaded);
   /// False (with the notice window open) when a gate stops the load.
   bool PassGates();
   void ShowNotice(const std::string& titleKey, const std::string& messageKey, bool updateButton);

@@ -15,6 +15,11 @@ inline constexpr std::string_view MAINTENANCE_TITLE = "MAINTENANCE_TITLE";
 inline constexpr std::string_view MAINTENANCE_MESSAGE = "MAINTENANCE_MESSAGE";
 // Main menu title bar and the chapter map.
 inline constexpr std::string_view NEWS_MENU = "NEWS_MENU";
+// The home page's saved runs.
+inline constexpr std::string_view SAVED_RUNS_TITLE = "SAVED_RUNS_TITLE";
+inline constexpr std::string_view SAVED_RUNS_EMPTY = "SAVED_RUNS_EMPTY";
+inline constexpr std::string_view SAVED_RUN_GOAL = "SAVED_RUN_GOAL";
+inline constexpr std::string_view SAVED_RUN_MISS = "SAVED_RUN_MISS";
 inline constexpr std::string_view CHAPTER_TITLE = "CHAPTER_TITLE";
 inline constexpr std::string_view STAGE_TITLE = "STAGE_TITLE";
 inline constexpr std::string_view ITEM_MENU = "ITEM_MENU";

@@ -1,6 +1,7 @@
 #include "menus/BounusStageTrance.h"
 
 #include "content/StageBundleLoad.h"
+#include "content/StageFetch.h"
 #include "content/Utility.h"
 #include "localization/TextKeys.h"
 #include "menus/StageStart.h"
@@ -45,7 +46,8 @@ void BounusStageTrance::GameStart() {
   }
   stage_start::SpendLife(lcm.get());
   stage_start::RestartReload();
-  loader->LoadBounusStage(bonusStageNum, true);
+  loader->LoadBounusStage(bonusStageNum, true,
+                          stage_start::LifeBackWhenNotLoaded(*loader, StageFetch::BonusSceneName(bonusStageNum)));
 }
 
 void BounusStageTrance::Reflect(TypeBuilder<BounusStageTrance>& b) {

@@ -74,7 +74,7 @@ void MapSelectWindowManager::LoadWithoutStory() {
   if (chapter <= stage_start::LAST_SHIPPED_CHAPTER) {
     world().LoadSceneAsync(StageFetch::ChapterSceneName(chapter, stage));
   } else if (auto* sbl = world().FindObjectOfType<StageBundleLoad>()) {
-    sbl->LoadStage(chapter, stage, true);
+    sbl->LoadStage(chapter, stage, true, stage_start::LifeBackWhenNotLoaded(*sbl, StageFetch::ChapterSceneName(chapter, stage)));
   } else {
     Log::Error("MapSelectWindowManager: no stage loader in the scene for " +
                StageFetch::ChapterSceneName(chapter, stage));

@@ -10,8 +10,10 @@
 #include "menus/MissWindow.h"
 #include "menus/ResultWindow.h"
 #include "menus/SafeAreaAdjuster.h"
+#include "menus/SavedRunList.h"
 #include "menus/SettingsRow.h"
 #include "menus/SettingsWindow.h"
+#include "menus/StageButton.h"
 #include "menus/StoryList.h"
 #include "menus/StoryPartManager.h"
 #include "menus/TitleManager.h"
@@ -35,8 +37,10 @@ void RegisterMenusComponents() {
   r.Add<MissWindow>("MissWindow");
   r.Add<ResultWindow>("ResultWindow");
   r.Add<SafeAreaAdjuster>("SafeAreaAdjuster");
+  r.Add<SavedRunList>("SavedRunList");
   r.Add<SettingsRow>("SettingsRow");
   r.Add<SettingsWindow>("SettingsWindow");
+  r.Add<StageButton>("StageButton");
   r.Add<StoryList>("StoryList");
   r.Add<StoryPartManager>("StoryPartManager");
   r.Add<TitleManager>("TitleManager");

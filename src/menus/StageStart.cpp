@@ -1,6 +1,7 @@
 #include "menus/StageStart.h"
 
 #include "content/CacheManager.h"
+#include "content/StageBundleLoad.h"
 #include "content/StageFetch.h"
 #include "online/DatabaseManager.h"
 #include "platform/core/ContentError.h"
@@ -9,6 +10,10 @@
 #include "player/ComponentLink.h"
 
 namespace bh::stage_start {
+
+namespace {
+constexpr const char* LIFE_RETURNED_KEY = "LOAD_ERROR_LIFE_RETURNED";
+}  // namespace
 
 PlayerData* Record() {
   DatabaseManager* db = DatabaseManager::Instance;
@@ -44,6 +49,24 @@ void RestartReload() {
   }
   cm->Reloaded = false;
   cm->Reload(true);
+}
+
+void GiveLifeBack(World& world, StageBundleLoad* loader, const std::string& stageName) {
+  Log::Warning("stage " + stageName + " did not load; the life it used is given back");
+  if (!link::Call(link::Find(world, "LivesCountManager"), "healLives")) {
+    if (PlayerData* record = Record()) {
+      record->life += 1;
+      record->SaveLife();
+    }
+  }
+  if (loader) loader->SetErrorMessage(LIFE_RETURNED_KEY);
+}
+
+std::function<void()> LifeBackWhenNotLoaded(StageBundleLoad& loader, std::string stageName) {
+  Ref<StageBundleLoad> l(&loader);
+  return [l, name = std::move(stageName)] {
+    if (StageBundleLoad* sbl = l.get()) GiveLifeBack(sbl->world(), sbl, name);
+  };
 }
 
 }  // namespace bh::stage_start

@@ -1,6 +1,7 @@
 #pragma once
 // What both start windows do once the player may play: the stage's existence check, the
 // life, and the configuration reload the stage loading waits for.
+#include <functional>
 #include <string>
 
 #include "platform/core/fwd.h"
@@ -8,6 +9,7 @@
 namespace bh {
 
 class PlayerData;
+class StageBundleLoad;
 
 namespace stage_start {
 
@@ -23,6 +25,11 @@ inline constexpr int LAST_SHIPPED_CHAPTER = 2;
 void SpendLife(const GameObject* lcm);
 /// `CacheManager.Reloaded` = false and the reload started.
 void RestartReload();
+/// A started stage that did not load gives its life back (through the life counter, else
+/// the record), logged, and the load-error window says so when `loader` has one.
+void GiveLifeBack(World& world, StageBundleLoad* loader, const std::string& stageName);
+/// What a loader calls when the stage it was asked for does not come.
+[[nodiscard]] std::function<void()> LifeBackWhenNotLoaded(StageBundleLoad& loader, std::string stageName);
 
 }  // namespace stage_start
 }  // namespace bh

@@ -5,6 +5,7 @@
 #include "content/Utility.h"
 #include "menus/MapIconManager.h"
 #include "menus/MenuManager.h"
+#include "menus/StageStart.h"
 #include "menus/StoryList.h"
 #include "online/DatabaseManager.h"
 #include "platform/core/GameObject.h"
@@ -285,10 +286,14 @@ void StoryPartManager::Transitions() {
   }
   ms->isClear = false;
   StartLoad();
+  // Every stage loaded from here was started with a life: one that does not come gives it back.
   if (ms->chapter >= Utility::BONUS_STAGE_CHAPTER_NUM) {
-    if (StageBundleLoad* l = Loader()) l->LoadBounusStage(ms->stage, true);
+    if (StageBundleLoad* l = Loader())
+      l->LoadBounusStage(ms->stage, true, stage_start::LifeBackWhenNotLoaded(*l, StageFetch::BonusSceneName(ms->stage)));
   } else if (ms->chapter > 2) {
-    if (StageBundleLoad* l = Loader()) l->LoadStage(ms->chapter, ms->stage, true);
+    if (StageBundleLoad* l = Loader())
+      l->LoadStage(ms->chapter, ms->stage, true,
+                   stage_start::LifeBackWhenNotLoaded(*l, StageFetch::ChapterSceneName(ms->chapter, ms->stage)));
   } else {
     StartSequence(LoadSceneByName(StageFetch::ChapterSceneName(ms->chapter, ms->stage)));
   }
@@ -300,6 +305,7 @@ Sequence StoryPartManager::LoadSceneByName(std::string name) {
   if (!op->error().empty()) {
     // The menu is still here: let the player back to the map.
     Log::Error("Failed to load the stage " + name + ": " + op->error());
+    stage_start::GiveLifeBack(world(), nullptr, name);
     EndLoad();
     if (Animator* a = errorWindowAnim.get()) a->SetBool("Open", true);
   }

@@ -6,6 +6,7 @@
 #include "menus/DebugStage.h"
 #include "menus/MapSelectWindowManager.h"
 #include "platform/core/Reflection.h"
+#include "platform/services/TextLocalization.h"
 
 namespace bh::test {
 namespace {
@@ -103,6 +104,21 @@ TEST_F(MapIconManagerTest, IconsShowTheirOwnClearStars) {
   ShowPanel(6);
   EXPECT_EQ(stars(6, 2), "...");
   EXPECT_EQ(stars(6, 3), "...");
+}
+
+// Each chapter card's tag is drawn with the lettering of the player's language.
+TEST_F(MapIconManagerTest, ChapterTagsAreDrawnInThePlayersLanguage) {
+  for (const char* lang : {"ja", "en"}) {
+    SCOPED_TRACE(lang);
+    LoadMenu("9-0");
+    world().services().Get<ITextLocalization>()->SetCurrentLanguage(lang);
+    Step(3);
+    for (int chapter = 1; chapter <= 10; ++chapter) {
+      const GameObject* tag = ChapterIcon(chapter)->GetChild(3);
+      ASSERT_NE(tag, nullptr);
+      EXPECT_EQ(tag->GetComponent<Image>()->sprite.path, std::string("sprites/map_chapter_tag_") + lang) << chapter;
+    }
+  }
 }
 
 TEST_F(MapIconManagerTest, EasyModeSwitchIsSavedInTheRecordAndLabelsTheButton) {

@@ -298,6 +298,32 @@ TEST_F(StoryTest, ABrokenOrMissingStoryLogsOpensTheErrorWindowAndKeepsProgress) 
   EXPECT_TRUE(log.Has("no MenuManager to call TransStory"));
 }
 
+// A downloaded stage started with a life that does not come (its package lacks it, or the
+// package is not on the host) gives that life back; one that loads keeps it spent.
+TEST_F(StoryTest, ADownloadedStageThatDoesNotComeGivesItsLifeBack) {
+  struct Case {
+    int chapter, stage;
+    bool loads;
+  };
+  Start();
+  PublishStage(PROD, "stage/stage3", {"3-1"});
+  for (const Case& c : {Case{3, 2, false}, Case{4, 1, false}, Case{3, 1, true}}) {
+    const std::string name = std::to_string(c.chapter) + "-" + std::to_string(c.stage);
+    SCOPED_TRACE(name);
+    LoadStoryMenu();
+    Step(3);
+    Record().life = 9;  // spent by the start window
+    LogCapture log;
+    SelectStage(c.chapter, c.stage);
+    Spm().Transitions();
+    const std::string givenBack = "stage " + name + " did not load; the life it used is given back";
+    ASSERT_TRUE(StepUntil([&] { return ActiveScene() == name || log.Has(LogLevel::Warning, givenBack); }));
+    Step(3);
+    EXPECT_EQ(Record().life, c.loads ? 9 : 10);
+    EXPECT_EQ(log.Has(LogLevel::Warning, givenBack), !c.loads);
+  }
+}
+
 TEST_F(StoryTest, TheMenuSceneTellsTheBuiltTaleAfterTheFirstBoss) {
   // The package the build packed, served as the storage host would.
   std::string bytes;

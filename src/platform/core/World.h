@@ -33,6 +33,7 @@ enum class LoadSceneMode { Single, Additive };
 struct WorldOptions {
   std::filesystem::path contentRoot = ContentStore::DefaultRoot();
   std::filesystem::path dataDir;  ///< where everything the game writes goes; "" = none
+  std::string server;             ///< the game server's address (--server); "" = the other settings decide
   std::uint64_t seed = 1;
   int screenWidth = 1080;
   int screenHeight = 1920;

@@ -101,6 +101,7 @@ void SdlInputMapper::HandleEvent(const SDL_Event& e) {
       const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
       if (e.cbutton.button == SDL_CONTROLLER_BUTTON_A) aim_.padPress = down;
       else if (e.cbutton.button == SDL_CONTROLLER_BUTTON_START && down) escape_ = true;
+      else if (e.cbutton.button == SDL_CONTROLLER_BUTTON_BACK && down) saveRun_ = true;
       break;
     }
     case SDL_TEXTINPUT: typed_ += e.text.text; break;
@@ -115,6 +116,7 @@ void SdlInputMapper::HandleEvent(const SDL_Event& e) {
         case SDLK_SPACE: aim_.keyPress = down; break;
         case SDLK_ESCAPE: if (down && !e.key.repeat) escape_ = true; break;
         case SDLK_F12: if (down && !e.key.repeat) screenshot_ = true; break;
+        case SDLK_F5: if (down && !e.key.repeat) saveRun_ = true; break;
         case SDLK_BACKSPACE: if (down) typed_ += '\b'; break;
         default: break;
       }
@@ -161,6 +163,12 @@ float SdlInputMapper::vertical() const noexcept {
 
 bool SdlInputMapper::aiming() const noexcept {
   return aimFinger_.down() || aim_.padPress || aim_.keyPress || std::hypot(aim_.stick.x, aim_.stick.y) > AimInput::DEAD_ZONE;
+}
+
+bool SdlInputMapper::TakeSaveRunKey() noexcept {
+  const bool s = saveRun_;
+  saveRun_ = false;
+  return s;
 }
 
 bool SdlInputMapper::TakeScreenshotKey() noexcept {

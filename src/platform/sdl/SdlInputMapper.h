@@ -39,6 +39,8 @@ class SdlInputMapper {
   [[nodiscard]] bool aiming() const noexcept;
   /// Whether the screenshot key (F12) was pressed since the last call.
   [[nodiscard]] bool TakeScreenshotKey() noexcept;
+  /// Whether the save-the-run key (F5, a pad's Back) was pressed since the last call.
+  [[nodiscard]] bool TakeSaveRunKey() noexcept;
 
  private:
   struct Finger {
@@ -59,7 +61,7 @@ class SdlInputMapper {
   int outW_ = 540, outH_ = 960;
   std::map<int, Finger> fingers_;
   std::map<long long, int> touchIds_;  // SDL finger id -> game finger id
-  bool up_ = false, down_ = false, escape_ = false, screenshot_ = false;
+  bool up_ = false, down_ = false, escape_ = false, screenshot_ = false, saveRun_ = false;
   bool left_ = false, right_ = false;
   AimControls aim_;
   AimInput aimFinger_;

@@ -41,8 +41,22 @@ Color Hue(double turns) {
   }
 }
 
+/// A rectangle of colour. An opaque one is a plain fill: the software renderer blends a
+/// fill pixel by pixel even when nothing shows through.
+void FillRect(SDL_Renderer* r, const SDL_FRect& rect, SDL_Color c) {
+  SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
+  if (c.a == 255) SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+  SDL_RenderFillRectF(r, &rect);
+  if (c.a == 255) SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+}
+
 /// A quad with corners around (cx, cy), half sizes hw, hh, turned `deg` clockwise on screen.
 void FillQuad(SDL_Renderer* r, float cx, float cy, float hw, float hh, float deg, SDL_Color c) {
+  // Unturned, a fill: the software renderer's triangles cost many times a rectangle's.
+  if (deg == 0.0f) {
+    FillRect(r, {cx - hw, cy - hh, 2 * hw, 2 * hh}, c);
+    return;
+  }
   const float rad = deg * 3.14159265f / 180.0f, cs = std::cos(rad), sn = std::sin(rad);
   const float xs[4] = {-hw, hw, hw, -hw}, ys[4] = {-hh, -hh, hh, hh};
   SDL_Vertex v[4];
@@ -87,13 +101,13 @@ const MaterialDef* SdlRenderBackend::MaterialOf(const DrawItem& item) const {
 
 void SdlRenderBackend::Present(const DrawList& frame) {
   SDL_Renderer* r = window_.renderer();
+  textures_.BeginFrame();
   window_.BeginFrame();
   const DeviceSettings* settings = world_ ? SettingsOf(*world_) : nullptr;
   reducedFlashing_ = settings && settings->On(DeviceSettings::REDUCED_FLASHING);
   const CameraView cam = EffectiveCamera(frame);
-  SDL_SetRenderDrawColor(r, Byte(cam.background.r), Byte(cam.background.g), Byte(cam.background.b), 255);
-  SDL_Rect all{0, 0, frame.screenWidth, frame.screenHeight};
-  SDL_RenderFillRect(r, &all);
+  FillRect(r, {0, 0, static_cast<float>(frame.screenWidth), static_cast<float>(frame.screenHeight)},
+           {Byte(cam.background.r), Byte(cam.background.g), Byte(cam.background.b), 255});
   ++calls_;
   const float ppu = frame.screenHeight / (2.0f * std::max(cam.orthographicSize, 0.001f));
   for (const DrawItem& item : frame.items) DrawItem_(frame, item, ppu, cam.position.x, cam.position.y);
@@ -186,7 +200,10 @@ void SdlRenderBackend::DrawItem_(const DrawList& frame, const DrawItem& item, fl
   const float py = toY(item.bounds.size.y > 0 ? item.bounds.center.y : item.position.y);
   const float w = item.size.x * ppu, h = item.size.y * ppu;
   if (w <= 0.0f || h <= 0.0f) return;
-  if (px + w < -W || px - w > 2 * W || py + h < -H || py - h > 2 * H) return;  // far off screen
+  // Out of the picture whatever its turn: the software renderer scales and turns a sprite
+  // before it clips, so one just off screen would cost as much as one in view.
+  const float reach = 0.5f * std::sqrt(w * w + h * h);
+  if (px + reach < 0.0f || px - reach > W || py + reach < 0.0f || py - reach > H) return;
   if (!tex) {
     FillQuad(r, px, py, w * 0.5f, h * 0.5f, -item.rotation, c);
     ++calls_;
@@ -198,7 +215,14 @@ void SdlRenderBackend::DrawItem_(const DrawList& frame, const DrawItem& item, fl
   const bool scrolled = item.textureOffset.x != 0.0f || item.textureOffset.y != 0.0f;
   if (!scrolled) {
     SDL_FRect dst{px - w * 0.5f, py - h * 0.5f, w, h};
-    SDL_RenderCopyExF(r, tex, nullptr, &dst, -item.rotation, nullptr, static_cast<SDL_RendererFlip>(flip));
+    // Unturned and unflipped, a plain copy of a copy already at the drawn size: the software
+    // renderer would otherwise stretch the sprite again on every frame (and its turning
+    // path copies it through a scratch surface first).
+    if (item.rotation == 0.0f && flip == SDL_FLIP_NONE) {
+      CopySized(tex, dst, c);
+    } else {
+      SDL_RenderCopyExF(r, tex, nullptr, &dst, -item.rotation, nullptr, static_cast<SDL_RendererFlip>(flip));
+    }
     ++calls_;
     return;
   }
@@ -222,6 +246,21 @@ void SdlRenderBackend::DrawItem_(const DrawList& frame, const DrawItem& item, fl
       SDL_RenderCopyExF(r, tex, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
       ++calls_;
     }
+}
+
+void SdlRenderBackend::CopySized(SDL_Texture* tex, const SDL_FRect& dst, SDL_Color c) {
+  const int w = static_cast<int>(std::lround(dst.w)), h = static_cast<int>(std::lround(dst.h));
+  SDL_Texture* sized = textures_.Scaled(tex, w, h);
+  if (sized != tex) {
+    SDL_SetTextureColorMod(sized, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(sized, c.a);
+    // Nothing shows through an opaque picture: copied without blending, as a fill is.
+    SDL_SetTextureBlendMode(sized, c.a == 255 && textures_.Opaque(sized) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  }
+  // Whole pixels, so the copy is pixel for pixel.
+  const SDL_FRect at{std::round(dst.x + (dst.w - static_cast<float>(w)) * 0.5f), std::round(dst.y + (dst.h - static_cast<float>(h)) * 0.5f),
+                     static_cast<float>(w), static_cast<float>(h)};
+  SDL_RenderCopyF(window_.renderer(), sized, nullptr, &at);
 }
 
 void SdlRenderBackend::DrawUi() {
@@ -312,6 +351,9 @@ void SdlRenderBackend::DrawGraphic(Graphic& g) {
   const float fill = std::clamp(image->fillAmount, 0.0f, 1.0f);
   if (fill <= 0.0f || sr.width <= 0 || sr.height <= 0) return;
   const float angle = -obj.transform().eulerAngles().z;
+  // Out of the picture however it turns about its pivot: nothing to draw.
+  const float W = static_cast<float>(world_->screenWidth()), reach = sr.width + sr.height;
+  if (left + reach < 0.0f || left - reach > W || top + reach < 0.0f || top - reach > H) return;
   const SDL_Color c = ToSdl(color);
   SDL_Texture* tex = image->sprite.empty() ? nullptr : textures_.Get(image->sprite.path, TextureVariant::Normal, world_ ? &world_->content() : nullptr);
   if (!tex) {
@@ -319,9 +361,7 @@ void SdlRenderBackend::DrawGraphic(Graphic& g) {
       FillQuad(r, left + sr.width * 0.5f, top + sr.height * 0.5f, sr.width * 0.5f, sr.height * 0.5f, angle, c);
       ++calls_;
     } else {
-      SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
-      SDL_FRect dst{left, top, sr.width * fill, sr.height};
-      SDL_RenderFillRectF(r, &dst);
+      FillRect(r, {left, top, sr.width * fill, sr.height}, c);
       ++calls_;
     }
   } else {
@@ -333,7 +373,9 @@ void SdlRenderBackend::DrawGraphic(Graphic& g) {
     SDL_FRect dst{left, top, sr.width * fill, sr.height};
     // Rotation turns about the rectangle's pivot, as the widget's transform does.
     SDL_FPoint pivot{sr.width * rt->pivot.x, sr.height * (1.0f - rt->pivot.y)};
-    SDL_RenderCopyExF(r, tex, &src, &dst, angle, &pivot, SDL_FLIP_NONE);
+    if (angle == 0.0f && fill >= 1.0f) CopySized(tex, dst, c);
+    else if (angle == 0.0f) SDL_RenderCopyF(r, tex, &src, &dst);
+    else SDL_RenderCopyExF(r, tex, &src, &dst, angle, &pivot, SDL_FLIP_NONE);
     ++calls_;
   }
 
@@ -341,14 +383,10 @@ void SdlRenderBackend::DrawGraphic(Graphic& g) {
     // Track fill and handle over the slider's background.
     const float v = slider->normalizedValue();
     const Color on = slider->interactable ? Color{0.35f, 0.75f, 1.0f, 1} : Color{0.45f, 0.45f, 0.5f, 1};
-    SDL_SetRenderDrawColor(r, Byte(on.r), Byte(on.g), Byte(on.b), 255);
-    SDL_FRect bar{left, top + sr.height * 0.35f, sr.width * v, sr.height * 0.3f};
-    SDL_RenderFillRectF(r, &bar);
+    FillRect(r, {left, top + sr.height * 0.35f, sr.width * v, sr.height * 0.3f}, {Byte(on.r), Byte(on.g), Byte(on.b), 255});
     ++calls_;
     const float hs = sr.height * 0.9f;
-    SDL_SetRenderDrawColor(r, 240, 240, 240, 255);
-    SDL_FRect handle{left + sr.width * v - hs * 0.5f, top + (sr.height - hs) * 0.5f, hs, hs};
-    SDL_RenderFillRectF(r, &handle);
+    FillRect(r, {left + sr.width * v - hs * 0.5f, top + (sr.height - hs) * 0.5f, hs, hs}, {240, 240, 240, 255});
     ++calls_;
   }
 }
