@@ -68,11 +68,15 @@ void MapIconManager::Start() {
 
 void MapIconManager::SetTitle(const char* key) {
   titleKey_ = key;
-  if (Text* t = title.get()) t->SetText(Localize(key));
+  if (Text* t = title.get()) t->SetText(shownTitle_ = Localize(key));
 }
 
 void MapIconManager::Update() {
-  if (Text* t = title.get(); t && titleKey_ && t->text.empty()) t->SetText(Localize(titleKey_));
+  if (Text* t = title.get(); t && titleKey_ && t->text.empty()) t->SetText(shownTitle_ = Localize(titleKey_));
+}
+
+void MapIconManager::RelabelTitle() {
+  if (Text* t = title.get(); t && titleKey_ && t->text == shownTitle_) t->SetText(shownTitle_ = Localize(titleKey_));
 }
 
 bool MapIconManager::FadeIsOut() const { return !fade || fade->isOut; }

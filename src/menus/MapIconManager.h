@@ -2,6 +2,7 @@
 // The stage tab's two-level map: a slider of ten chapter icons, and five chapter panels of
 // ten stage icons (chapters c and c + 5 share panel c). What is open follows the record's
 // stage progress; an administrator's debug switch opens everything.
+#include <string>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -44,6 +45,8 @@ class MapIconManager : public Component {
   void Start() override;
   /// Fills the title in once the text table has arrived.
   void Update() override;
+  /// After a language switch: the title it wrote, when that is still the one shown, in the new language.
+  void RelabelTitle();
 
   void SliderSet();
   /// Shows the panel of the status object's chapter at once (the return from a stage).
@@ -88,6 +91,7 @@ class MapIconManager : public Component {
   void TakeChildren();
   GameObject* Panel(int index) const;
   const char* titleKey_ = nullptr;
+  std::string shownTitle_;  // what it wrote; the other manager may have written over it since
 };
 
 }  // namespace bh

@@ -71,11 +71,15 @@ void MenuManager::Start() {
 
 void MenuManager::SetTitle(const char* key) {
   titleKey_ = key;
-  if (Text* t = title.get()) t->SetText(Localize(key));
+  if (Text* t = title.get()) t->SetText(shownTitle_ = Localize(key));
 }
 
 void MenuManager::Update() {
-  if (Text* t = title.get(); t && titleKey_ && t->text.empty()) t->SetText(Localize(titleKey_));
+  if (Text* t = title.get(); t && titleKey_ && t->text.empty()) t->SetText(shownTitle_ = Localize(titleKey_));
+}
+
+void MenuManager::RelabelTitle() {
+  if (Text* t = title.get(); t && titleKey_ && t->text == shownTitle_) t->SetText(shownTitle_ = Localize(titleKey_));
 }
 
 bool MenuManager::FadeIsOut() const { return fade && fade->isOut; }

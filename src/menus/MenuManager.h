@@ -2,6 +2,7 @@
 // The menu scene's tab switcher: five pages (home, stage, ranking, items, shop) behind a
 // black fade that locks the tab buttons while it runs, and the return to the played
 // chapter's map after a stage.
+#include <string>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -39,6 +40,8 @@ class MenuManager : public Component {
   void Start() override;
   /// Fills the title in once the text table has arrived.
   void Update() override;
+  /// After a language switch: the title it wrote, when that is still the one shown, in the new language.
+  void RelabelTitle();
 
   void openHome();
   void openStage();
@@ -63,6 +66,7 @@ class MenuManager : public Component {
   Button* TabButton(int tab) const;
   void SetTitle(const char* key);
   const char* titleKey_ = nullptr;
+  std::string shownTitle_;  // what it wrote; the other manager may have written over it since
 };
 
 }  // namespace bh

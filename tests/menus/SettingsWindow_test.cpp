@@ -85,6 +85,18 @@ TEST_F(TitleTest, EverySettingSurvivesARestartAndIsApplied) {
 
 // What the store holds is checked, not trusted: a value out of range or of no number is
 // brought back to a setting's range, and a name nobody knows changes nothing.
+// The menu's title bar is written by code, not by a key field: the switch relabels it too.
+TEST_F(TitleTest, ALanguageSwitchInTheMenuRelabelsItsTitleBar) {
+  StartTitle();
+  DatabaseManager::Instance->CreatePlayerData();
+  world().LoadSceneNow("UI");
+  Text& title = On<Text>("Canvas/Chrome/TitleBox/Title");
+  ASSERT_TRUE(StepUntil([&] { return title.text == "Chapters"; }));
+  Click("Canvas/Chrome/TitleBox/SettingsButton");
+  Click("Canvas/SettingsWindow/Panel/Box/Rows/Language");
+  EXPECT_TRUE(StepUntil([&] { return title.text == "チャプター選択"; })) << title.text;
+}
+
 TEST_F(TitleTest, StoredSettingsAreKeptInRange) {
   StartTitle();
   Prefs().SetFloat("Settings_MusicVolume", 7.0f);

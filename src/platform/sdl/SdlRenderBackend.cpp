@@ -101,6 +101,7 @@ const MaterialDef* SdlRenderBackend::MaterialOf(const DrawItem& item) const {
 
 void SdlRenderBackend::Present(const DrawList& frame) {
   SDL_Renderer* r = window_.renderer();
+  textures_.BeginFrame();
   window_.BeginFrame();
   const DeviceSettings* settings = world_ ? SettingsOf(*world_) : nullptr;
   reducedFlashing_ = settings && settings->On(DeviceSettings::REDUCED_FLASHING);
@@ -214,10 +215,14 @@ void SdlRenderBackend::DrawItem_(const DrawList& frame, const DrawItem& item, fl
   const bool scrolled = item.textureOffset.x != 0.0f || item.textureOffset.y != 0.0f;
   if (!scrolled) {
     SDL_FRect dst{px - w * 0.5f, py - h * 0.5f, w, h};
-    // Unturned and unflipped, a plain copy: the software renderer's turning path copies
-    // the sprite through a scratch surface first.
-    if (item.rotation == 0.0f && flip == SDL_FLIP_NONE) SDL_RenderCopyF(r, tex, nullptr, &dst);
-    else SDL_RenderCopyExF(r, tex, nullptr, &dst, -item.rotation, nullptr, static_cast<SDL_RendererFlip>(flip));
+    // Unturned and unflipped, a plain copy of a copy already at the drawn size: the software
+    // renderer would otherwise stretch the sprite again on every frame (and its turning
+    // path copies it through a scratch surface first).
+    if (item.rotation == 0.0f && flip == SDL_FLIP_NONE) {
+      CopySized(tex, dst, c);
+    } else {
+      SDL_RenderCopyExF(r, tex, nullptr, &dst, -item.rotation, nullptr, static_cast<SDL_RendererFlip>(flip));
+    }
     ++calls_;
     return;
   }
@@ -241,6 +246,21 @@ void SdlRenderBackend::DrawItem_(const DrawList& frame, const DrawItem& item, fl
       SDL_RenderCopyExF(r, tex, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
       ++calls_;
     }
+}
+
+void SdlRenderBackend::CopySized(SDL_Texture* tex, const SDL_FRect& dst, SDL_Color c) {
+  const int w = static_cast<int>(std::lround(dst.w)), h = static_cast<int>(std::lround(dst.h));
+  SDL_Texture* sized = textures_.Scaled(tex, w, h);
+  if (sized != tex) {
+    SDL_SetTextureColorMod(sized, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(sized, c.a);
+    // Nothing shows through an opaque picture: copied without blending, as a fill is.
+    SDL_SetTextureBlendMode(sized, c.a == 255 && textures_.Opaque(sized) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  }
+  // Whole pixels, so the copy is pixel for pixel.
+  const SDL_FRect at{std::round(dst.x + (dst.w - static_cast<float>(w)) * 0.5f), std::round(dst.y + (dst.h - static_cast<float>(h)) * 0.5f),
+                     static_cast<float>(w), static_cast<float>(h)};
+  SDL_RenderCopyF(window_.renderer(), sized, nullptr, &at);
 }
 
 void SdlRenderBackend::DrawUi() {
@@ -353,7 +373,8 @@ void SdlRenderBackend::DrawGraphic(Graphic& g) {
     SDL_FRect dst{left, top, sr.width * fill, sr.height};
     // Rotation turns about the rectangle's pivot, as the widget's transform does.
     SDL_FPoint pivot{sr.width * rt->pivot.x, sr.height * (1.0f - rt->pivot.y)};
-    if (angle == 0.0f) SDL_RenderCopyF(r, tex, &src, &dst);
+    if (angle == 0.0f && fill >= 1.0f) CopySized(tex, dst, c);
+    else if (angle == 0.0f) SDL_RenderCopyF(r, tex, &src, &dst);
     else SDL_RenderCopyExF(r, tex, &src, &dst, angle, &pivot, SDL_FLIP_NONE);
     ++calls_;
   }

@@ -10,6 +10,10 @@
 #include "platform/sdl/SdlTextureCache.h"
 #include "platform/sdl/SdlWindow.h"
 
+struct SDL_FRect;
+struct SDL_Color;
+struct SDL_Texture;
+
 namespace bh {
 
 class World;
@@ -43,6 +47,8 @@ class SdlRenderBackend : public IRenderBackend {
   void DrawItem_(const DrawList& frame, const DrawItem& item, float ppu, float cx, float cy);
   void DrawUi();
   void DrawGraphic(Graphic& g);
+  /// An unturned texture at `dst` through its copy at that size.
+  void CopySized(SDL_Texture* tex, const SDL_FRect& dst, SDL_Color c);
   /// The touch aid: a ring where each finger is on the screen.
   void DrawTouches();
   [[nodiscard]] const MaterialDef* MaterialOf(const DrawItem& item) const;

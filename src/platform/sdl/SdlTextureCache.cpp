@@ -12,14 +12,56 @@ SdlTextureCache::SdlTextureCache(SDL_Renderer* renderer, GeneratedAssets assets)
     : renderer_(renderer), assets_(std::move(assets)) {}
 
 SdlTextureCache::~SdlTextureCache() {
+  DropScaled();
   for (auto& [path, e] : entries_) Free(e);
 }
 
 void SdlTextureCache::Free(Entry& e) {
+  DropScaled();
   for (SDL_Texture*& t : e.variants) {
+    if (auto it = sources_.find(t); it != sources_.end()) {
+      SDL_FreeSurface(it->second);
+      sources_.erase(it);
+    }
     if (t) SDL_DestroyTexture(t);
     t = nullptr;
   }
+}
+
+void SdlTextureCache::DropScaled() {
+  for (auto& [key, t] : scaled_) SDL_DestroyTexture(t);
+  scaled_.clear();
+  opaque_.clear();
+  scaledPixels_ = 0;
+}
+
+SDL_Texture* SdlTextureCache::Scaled(SDL_Texture* texture, int w, int h) {
+  if (!texture || w <= 0 || h <= 0) return texture;
+  const auto key = std::make_tuple(texture, w, h);
+  if (auto it = scaled_.find(key); it != scaled_.end()) return it->second;
+  auto src = sources_.find(texture);
+  if (src == sources_.end() || (src->second->w == w && src->second->h == h)) return texture;
+  if (static_cast<long long>(w) * h > MAX_SCALED_PIXELS || newScaled_ >= MAX_NEW_SCALED_A_FRAME) return texture;
+  if (scaled_.size() >= MAX_SCALED || scaledPixels_ + static_cast<long long>(w) * h > ALL_SCALED_PIXELS) DropScaled();
+  ++newScaled_;
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!s) return texture;
+  // The same filter the renderer stretches with ("linear"), once.
+  SDL_Texture* t = SDL_SoftStretchLinear(src->second, nullptr, s, nullptr) == 0 ? SDL_CreateTextureFromSurface(renderer_, s) : nullptr;
+  bool opaque = t != nullptr;
+  SDL_LockSurface(s);
+  for (int y = 0; opaque && y < h; ++y) {
+    const auto* row = static_cast<const unsigned char*>(s->pixels) + y * s->pitch;
+    for (int x = 0; opaque && x < w; ++x) opaque = row[x * 4 + 3] == 255;
+  }
+  SDL_UnlockSurface(s);
+  SDL_FreeSurface(s);
+  if (!t) return texture;
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  scaled_.emplace(key, t);
+  if (opaque) opaque_.insert(t);
+  scaledPixels_ += static_cast<long long>(w) * h;
+  return t;
 }
 
 void SdlTextureCache::FrozenPixel(unsigned char& r, unsigned char& g, unsigned char& b) noexcept {
@@ -38,6 +80,7 @@ void SdlTextureCache::MakeVariants(Entry& e, SDL_Surface* loaded, const std::str
     return;
   }
   e.variants[0] = SDL_CreateTextureFromSurface(renderer_, s);
+  if (e.variants[0]) sources_[e.variants[0]] = SDL_DuplicateSurface(s);
   SDL_LockSurface(s);
   for (int pass = 1; pass <= 2; ++pass) {
     SDL_Surface* v = SDL_DuplicateSurface(s);
@@ -53,7 +96,8 @@ void SdlTextureCache::MakeVariants(Entry& e, SDL_Surface* loaded, const std::str
     }
     SDL_UnlockSurface(v);
     e.variants[pass] = SDL_CreateTextureFromSurface(renderer_, v);
-    SDL_FreeSurface(v);
+    if (e.variants[pass]) sources_[e.variants[pass]] = v;
+    else SDL_FreeSurface(v);
   }
   SDL_UnlockSurface(s);
   SDL_FreeSurface(s);

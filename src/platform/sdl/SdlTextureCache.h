@@ -1,9 +1,12 @@
 #pragma once
 // Textures of the generated sprites by resource path, each in the variants the looks need:
 // as drawn, frozen (cold grey-blue) and silhouette (white, for the hit flash).
+#include <cstddef>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
+#include <tuple>
 
 #include "platform/render/GeneratedAssets.h"
 
@@ -28,6 +31,22 @@ class SdlTextureCache {
   /// holds under the path (one of a content package) comes before a generated file.
   SDL_Texture* Get(std::string_view resourcePath, TextureVariant variant, const ContentStore* loaded = nullptr);
 
+  /// `texture` (one of this cache's) at exactly w x h pixels: a copy stretched once and
+  /// kept, so the software renderer copies it pixel for pixel instead of stretching it on
+  /// every frame; `texture` itself at its own size, or when the copy is not worth making
+  /// (very large, or too many new sizes this frame: sizes that change every frame).
+  SDL_Texture* Scaled(SDL_Texture* texture, int w, int h);
+  /// Whether a stretched copy has no transparent pixel.
+  [[nodiscard]] bool Opaque(SDL_Texture* scaled) const { return opaque_.contains(scaled); }
+  /// A new frame: its budget of new stretched copies.
+  void BeginFrame() noexcept { newScaled_ = 0; }
+  static constexpr int MAX_NEW_SCALED_A_FRAME = 48;
+  static constexpr std::size_t MAX_SCALED = 1024;
+  /// One copy at most this big (a backdrop a little larger than a 1080x1920 screen, twice);
+  /// all copies together at most ALL_SCALED_PIXELS (4 bytes each), else they are made again.
+  static constexpr long long MAX_SCALED_PIXELS = 2LL * 1200LL * 2100LL;
+  static constexpr long long ALL_SCALED_PIXELS = 24LL * 1024LL * 1024LL;
+
   /// The frozen look of one pixel: its luminance on a cold blue ramp.
   static void FrozenPixel(unsigned char& r, unsigned char& g, unsigned char& b) noexcept;
 
@@ -38,10 +57,16 @@ class SdlTextureCache {
   };
   /// The three variants of a decoded picture (takes the surface).
   void MakeVariants(Entry& e, SDL_Surface* loaded, const std::string& path, const std::string& from);
-  static void Free(Entry& e);
+  void Free(Entry& e);
+  void DropScaled();
   SDL_Renderer* renderer_;
   GeneratedAssets assets_;
   std::map<std::string, Entry, std::less<>> entries_;
+  std::map<SDL_Texture*, SDL_Surface*> sources_;  // each texture's pixels, for stretched copies
+  std::map<std::tuple<SDL_Texture*, int, int>, SDL_Texture*> scaled_;
+  std::set<SDL_Texture*> opaque_;
+  long long scaledPixels_ = 0;
+  int newScaled_ = 0;
 };
 
 }  // namespace bh

@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <stdexcept>
+#include <string_view>
 
 #include "platform/core/Log.h"
 
@@ -14,6 +15,11 @@ SdlWindow::SdlWindow(const WindowOptions& o) {
     // Software output is pixel-identical on every driver, so screenshots compare in tests.
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
   }
+  // The software renderer draws into the window's own pixels; SDL would otherwise show
+  // them through an OpenGL texture where it can (on a machine without a GPU, a second
+  // software rasteriser), which costs more than the drawing.
+  if (const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER); driver && std::string_view(driver) == "software")
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
     throw std::runtime_error(std::string("cannot start the video system: ") + SDL_GetError());
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
