@@ -5,6 +5,7 @@
 #include "app/DesktopGame.h"
 
 #include <SDL.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -21,13 +22,16 @@
 #include "app/FramePacer.h"
 #include "app/FrameStats.h"
 #include "app/GameSetup.h"
+#include "app/HeadlessRunner.h"
 #include "app/InputScript.h"
 #include "app/Replay.h"
+#include "app/ReplayPack.h"
 #include "app/ReplayWatcher.h"
+#include "app/RunRecorder.h"
+#include "app/StageGhosts.h"
 #include "app/StageRunRecorder.h"
 #include "platform/core/JsonFile.h"
 #include "platform/services/ReplayViewer.h"
-#include "app/RunRecorder.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/services/AppServices.h"
 #include "platform/core/ContentError.h"
@@ -213,6 +217,19 @@ struct PendingReplayViewer : IReplayViewer {
     pending = replayFile;
     return true;
   }
+  bool WatchPacked(const std::string& packed) override {
+    try {
+      const ReplayFile replay = UnpackReplay(packed, "ranking replay");
+      const std::filesystem::path file =
+          std::filesystem::temp_directory_path() / ("brindlehop-ranking-" + std::to_string(::getpid()) + ".replay.json");
+      if (!WriteFileAtomic(file, RecordingText(replay))) return false;
+      pending = file;
+      return true;
+    } catch (const ContentError& e) {
+      Log::Warning(std::string("this ranking replay cannot be watched: ") + e.what());
+      return false;
+    }
+  }
   std::filesystem::path pending;
 };
 
@@ -266,6 +283,7 @@ int Play(DesktopOptions o) {
   const bool recording = !o.run.recordFile.empty();
   // Only a run stepped with the fixed frame time can happen again: only it keeps a replay.
   const std::shared_ptr<RunRecorder> recorder = recording ? RunRecorder::Install(*world, o.run.scene, o.run.dt) : nullptr;
+  StageGhosts ghosts;
   long long frame = 0;
   float lastVertical = 0.0f;
   SDL_RendererInfo info{};
@@ -391,6 +409,7 @@ int Play(DesktopOptions o) {
     stats.Begin();
     world->Step(step);
     stats.End(render ? render->drawItemCount() : 0);
+    ghosts.AfterStep(*world);
     stageRun.AfterStep(*world);
     if (mapper.TakeSaveRunKey()) saveRun();
     if (saveWhenOver && stageRun.state() != StageRunRecorder::State::Ending) {

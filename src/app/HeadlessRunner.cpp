@@ -9,6 +9,7 @@
 #include "app/InputScript.h"
 #include "app/Replay.h"
 #include "app/RunRecorder.h"
+#include "app/StageGhosts.h"
 #include "app/Snapshot.h"
 #include "platform/core/ContentError.h"
 #include "platform/core/JsonFile.h"
@@ -136,6 +137,7 @@ int RunHeadless(const RunOptions& o) {
 
   // Kept in the world's services: a clear's ranking entry carries the replay of its run.
   const std::shared_ptr<RunRecorder> recorder = RunRecorder::Install(*world, o.scene, o.dt);
+  StageGhosts ghosts;
   std::vector<Touch> previous;
   FrameStats stats;
   const RenderSystem* render = world->GetSubsystem<RenderSystem>();
@@ -153,6 +155,7 @@ int RunHeadless(const RunOptions& o) {
     stats.End(render ? render->drawItemCount() : 0);
     AwaitServiceAnswers(*world);
     previous = std::move(touches);
+    ghosts.AfterStep(*world);
     if (o.afterFrame) o.afterFrame(*world, f);
     if (o.stop && o.stop()) break;
   }

@@ -66,25 +66,17 @@ bool FromBase64(const std::string& text, std::string& out) {
 }
 }  // namespace
 
-std::string PackReplay(const ReplayFile& replay) {
-  const std::string text = replay.ToJson().dump();
+std::string PackText(const std::string& text) {
   uLongf size = compressBound(static_cast<uLong>(text.size()));
   std::string packed(size, '\0');
   if (compress2(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(text.data()),
                 static_cast<uLong>(text.size()), Z_BEST_COMPRESSION) != Z_OK)
-    throw ContentError("replay", "", "cannot be compressed");
+    throw ContentError("packed text", "", "cannot be compressed");
   packed.resize(size);
-  std::string out = Base64(packed);
-  if (out.size() > MAX_PACKED_REPLAY_CHARS)
-    throw ContentError("replay", "", "packs to " + std::to_string(out.size()) + " characters, more than the " +
-                                         std::to_string(MAX_PACKED_REPLAY_CHARS) + " a ranking entry takes");
-  return out;
+  return Base64(packed);
 }
 
-ReplayFile UnpackReplay(const std::string& packed, const std::string& name) {
-  if (packed.size() > MAX_PACKED_REPLAY_CHARS)
-    throw ContentError(name, "", "a packed replay of " + std::to_string(packed.size()) + " characters, more than " +
-                                     std::to_string(MAX_PACKED_REPLAY_CHARS));
+std::string UnpackText(const std::string& packed, std::size_t maxBytes, const std::string& name) {
   std::string compressed;
   if (!FromBase64(packed, compressed)) throw ContentError(name, "", "not base64 text");
   // Inflated in steps so that a small bomb stops at the ceiling instead of filling memory.
@@ -101,15 +93,30 @@ ReplayFile UnpackReplay(const std::string& packed, const std::string& name) {
     rc = inflate(&z, Z_NO_FLUSH);
     if (rc != Z_OK && rc != Z_STREAM_END) break;
     text.append(chunk.data(), chunk.size() - z.avail_out);
-    if (text.size() > MAX_REPLAY_TEXT_BYTES) {
+    if (text.size() > maxBytes) {
       inflateEnd(&z);
-      throw ContentError(name, "", "inflates beyond " + std::to_string(MAX_REPLAY_TEXT_BYTES) + " bytes");
+      throw ContentError(name, "", "inflates beyond " + std::to_string(maxBytes) + " bytes");
     }
   }
   const bool whole = rc == Z_STREAM_END && z.avail_in == 0;
   inflateEnd(&z);
   if (!whole) throw ContentError(name, "", "not a whole zlib stream");
-  return ReplayFile::FromJson(ParseJsonText(text, name), name);
+  return text;
+}
+
+std::string PackReplay(const ReplayFile& replay) {
+  std::string out = PackText(replay.ToJson().dump());
+  if (out.size() > MAX_PACKED_REPLAY_CHARS)
+    throw ContentError("replay", "", "packs to " + std::to_string(out.size()) + " characters, more than the " +
+                                         std::to_string(MAX_PACKED_REPLAY_CHARS) + " a ranking entry takes");
+  return out;
+}
+
+ReplayFile UnpackReplay(const std::string& packed, const std::string& name) {
+  if (packed.size() > MAX_PACKED_REPLAY_CHARS)
+    throw ContentError(name, "", "a packed replay of " + std::to_string(packed.size()) + " characters, more than " +
+                                     std::to_string(MAX_PACKED_REPLAY_CHARS));
+  return ReplayFile::FromJson(ParseJsonText(UnpackText(packed, MAX_REPLAY_TEXT_BYTES, name), name), name);
 }
 
 }  // namespace bh

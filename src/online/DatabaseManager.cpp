@@ -480,6 +480,17 @@ void DatabaseManager::SaveRankingData(const std::string& chapter, const std::str
   });
 }
 
+void DatabaseManager::GetRankingReplay(const std::string& chapter, const std::string& stage, const std::string& player,
+                                       bool score, std::function<void(const std::string&)> done) {
+  IJsonDatabase* db = Db("GetRankingReplay");
+  if (!db || !ValidId(player, "GetRankingReplay")) return;
+  db->Get({RANKING_REPLAY_NODE, RankingChapter(chapter), stage, player}, [score, done](const DataSnapshot& snap) {
+    const json& v = snap.value;
+    const char* key = score && v.is_object() && v.contains("score") ? "score" : "time";
+    done(v.is_object() && v.contains(key) && v[key].is_string() ? v[key].get<std::string>() : std::string());
+  });
+}
+
 void DatabaseManager::SendDatabaseRankingData(const RankingFiling& f, nlohmann::json replays) {
   if (!ValidId(playerID, "SendDatabaseRankingData")) return;
   IJsonDatabase* db = Db("SendDatabaseRankingData");

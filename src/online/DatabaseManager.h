@@ -81,6 +81,10 @@ class DatabaseManager : public Component {
     int time = 0, score = 0;
     bool timeFromNewRun = true, scoreFromNewRun = true;
   };
+  /// The packed replay of a ranking row's figure (the score's run for a score row, else the
+  /// time's); "" when the entry has none.
+  void GetRankingReplay(const std::string& chapter, const std::string& stage, const std::string& player, bool score,
+                        std::function<void(const std::string& packed)> done);
   /// Writes the entry and, beside it, its replays ({"time", "score"}; null: none).
   void SendDatabaseRankingData(const RankingFiling& filing, nlohmann::json replays);
 

@@ -8,6 +8,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/services/ReplayViewer.h"
 #include "platform/services/TextLocalization.h"
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/RectTransform.h"
@@ -51,6 +52,11 @@ void RankUIManager::Start() {
       if (!row) break;
       if (auto* rt = row->GetComponent<RectTransform>()) rt->anchoredPosition.y -= static_cast<float>(i) * rowHeight;
       row->SetActive(false);
+      // A tap on a row watches the run behind its figure.
+      Ref<RankUIManager> self(this);
+      row->AddComponent<Button>().AddOnClick([self, i] {
+        if (RankUIManager* m = self.get()) m->WatchRow(static_cast<std::size_t>(i));
+      });
       rankingContentList.emplace_back(row->GetComponent<RankingContentView>());
     }
   }
@@ -165,11 +171,16 @@ void RankUIManager::OnRanking(bool score, int chapter, const std::string& stage)
     return;
   }
   if (score) list->GetSortedScoreRanking();
+  rowChapter_ = std::to_string(chapter);
+  rowStage_ = stage;
   ShowRows(list->list, score);
 }
 
 void RankUIManager::ShowRows(const std::vector<RankingClientData>& list, bool score) {
   auto dataOf = [score](const RankingClientData& r) { return score ? std::to_string(r.score) : r.clearTime; };
+  rowScore_ = score;
+  rowPlayers_.clear();
+  for (const RankingClientData& r : list) rowPlayers_.push_back(r.playerID);
   for (std::size_t i = 0; i < rankingContentList.size(); ++i) {
     RankingContentView* row = rankingContentList[i].get();
     if (!row) continue;
@@ -187,6 +198,24 @@ void RankUIManager::ShowRows(const std::vector<RankingClientData>& list, bool sc
     return;
   }
   self->gameObject().SetActive(false);
+}
+
+void RankUIManager::WatchRow(std::size_t row) {
+  DatabaseManager* db = DatabaseManager::Instance;
+  if (!db || row >= rowPlayers_.size()) return;
+  if (!world().services().Get<IReplayViewer>()) {
+    Log::Warning("ranking browser: this run has no replay viewer (the desktop game plays ranking replays)");
+    return;
+  }
+  Ref<RankUIManager> self(this);
+  const std::string player = rowPlayers_[row];
+  db->GetRankingReplay(rowChapter_, rowStage_, player, rowScore_, [self, player](const std::string& packed) {
+    RankUIManager* m = self.get();
+    if (!m) return;
+    IReplayViewer* viewer = m->world().services().Get<IReplayViewer>();
+    if (packed.empty()) Log::Warning("ranking browser: the entry of " + player + " has no replay to watch");
+    else if (viewer && !viewer->WatchPacked(packed)) Log::Warning("ranking browser: the replay of " + player + " cannot be watched");
+  });
 }
 
 void RankUIManager::OnScroll(float position) {

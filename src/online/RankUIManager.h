@@ -54,6 +54,8 @@ class RankUIManager : public Component {
   void OnScroll(float position);
   /// The list panel's back button: the stage choice again.
   void ShowSetting();
+  /// A tap on a row: its run's replay, played by the game's replay viewer (desktop).
+  void WatchRow(std::size_t row);
 
   [[nodiscard]] int page() const noexcept { return page_; }
 
@@ -67,6 +69,10 @@ class RankUIManager : public Component {
   void OnRanking(bool score, int chapter, const std::string& stage);
   void ShowRows(const std::vector<RankingClientData>& list, bool score);
   static void SetStages(Dropdown* d, const std::vector<std::string>& stages);
+  // The rows shown: whose entries, of which stage and ranking (for watching a row's run).
+  std::vector<std::string> rowPlayers_;
+  std::string rowChapter_, rowStage_;
+  bool rowScore_ = false;
   int page_ = 1;
   int startPage_ = 1;
   float startHeight_ = 0.0f;

@@ -9,6 +9,7 @@ using nlohmann::json;
 namespace {
 const std::string PLAYER = "Player";
 const std::string RANKING = "Ranking";
+const std::string RANKING_REPLAY = "RankingReplay";
 const std::string DELETE_REQUESTS = "account_delete_requests";
 const std::string USER_NAME = "userName";
 
@@ -22,7 +23,7 @@ bool Caller::Owns(const std::string& id) const { return std::find(owners.begin()
 
 Access ReadAccess(const Caller& caller, const DbPath& path, const std::string& deleteRequestOwner) {
   if (path.empty()) return Access::Denied;
-  if (path[0] == RANKING) return Access::Allowed;
+  if (path[0] == RANKING || path[0] == RANKING_REPLAY) return Access::Allowed;
   if (path[0] == PLAYER) {
     if (path.size() < 2) return Access::Denied;
     if (path.size() >= 3 && path[2] == USER_NAME) return Access::Allowed;
@@ -56,7 +57,7 @@ Access WriteAccess(const Caller& caller, const DbPath& path) {
     if (path.size() < 2) return caller.signedIn() ? Access::Denied : Access::NeedsToken;
     return OwnerOnly(caller, path[1]);
   }
-  if (path[0] == RANKING) {
+  if (path[0] == RANKING || path[0] == RANKING_REPLAY) {
     if (path.size() < 4) return caller.signedIn() ? Access::Denied : Access::NeedsToken;
     return OwnerOnly(caller, path[3]);
   }

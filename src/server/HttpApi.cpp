@@ -13,6 +13,7 @@
 #include "platform/services/DbTree.h"
 #include "server/AccessRules.h"
 #include "server/AccountStore.h"
+#include "server/EntryVerification.h"
 #include "server/PgPool.h"
 #include "server/PgTree.h"
 
@@ -203,7 +204,8 @@ std::string StringField(const json& body, const char* name) {
 
 class Api {
  public:
-  explicit Api(const ServerSettings& s) : pool_(s.databaseUrl, s.connections) {
+  Api(const ServerSettings& s, EntryVerification* verification)
+      : pool_(s.databaseUrl, s.connections), verification_(verification) {
     account_.tokenDays = s.tokenDays;
     account_.opsLimit = s.passwordOpsLimit;
     account_.memLimitBytes = s.passwordMemLimitBytes;
@@ -361,6 +363,7 @@ class Api {
         if (std::find(requests.begin(), requests.end(), r) == requests.end()) requests.push_back(std::move(r));
       }
     }
+    if (verification_) CheckRankingEntries(entries);
     PgConnection& pg = Pg();
     pg.Transaction("BEGIN", [&] {
       PgTree tree(pg);
@@ -428,7 +431,44 @@ class Api {
     Answer(res, 200, json{{"playerId", id}, {"token", t->token}, {"expiresAt", t->expiresAt}});
   }
 
+  // A ranking entry stands only on its replays (docs/replays.md): it is written whole, in
+  // one update with "RankingReplay" at the same path below, and only once the replays, re-run
+  // here, give exactly its clear time and score. Removing an entry needs no proof.
+  void CheckRankingEntries(const DbEntries& entries) {
+    auto partnerOf = [&](const DbPath& p, const std::string& node) -> const json* {
+      for (const auto& [q, v] : entries)
+        if (q.size() == 4 && q[0] == node && std::equal(q.begin() + 1, q.end(), p.begin() + 1)) return &v;
+      return nullptr;
+    };
+    for (const auto& [p, v] : entries) {
+      const bool entry = p[0] == "Ranking", replays = p[0] == "RankingReplay";
+      if (!entry && !replays) continue;
+      if (p.size() != 4)
+        Fail(422, "Unverified", "a ranking entry and its replays are written whole, at " + p[0] + "/{chapter}/{stage}/{id}");
+      const json* other = partnerOf(p, entry ? "RankingReplay" : "Ranking");
+      if (v.is_null()) {
+        if (replays && (!other || !other->is_null()))
+          Fail(422, "Unverified", "the replays of a ranking entry go only with the entry");
+        continue;
+      }
+      if (replays) {
+        if (!other || other->is_null()) Fail(422, "Unverified", "replays without their ranking entry");
+        continue;  // checked with their entry
+      }
+      if (!other || other->is_null())
+        Fail(422, "Unverified", "the ranking entry was not filed: it comes without its replays at RankingReplay/" +
+                                    Shown(p[1]) + "/" + Shown(p[2]) + "/" + Shown(p[3]));
+      // The re-run takes a while: no database connection is held meanwhile.
+      Current()->Return();
+      const EntryVerification::Answer a = verification_->Verify(p[1], p[2], v, *other);
+      if (a.outcome == EntryVerification::Outcome::Busy) Fail(503, "Busy", a.reason);
+      if (a.outcome == EntryVerification::Outcome::Refused)
+        Fail(422, "Unverified", "the ranking entry was not filed: " + a.reason);
+    }
+  }
+
   PgPool pool_;
+  EntryVerification* verification_;  ///< null: entries taken as sent (verify_rankings = 0)
   AccountSettings account_;
 };
 
@@ -462,7 +502,16 @@ int RunServer(const ServerSettings& settings) {
   server.set_keep_alive_max_count(100);
   server.set_read_timeout(10, 0);
   server.set_write_timeout(10, 0);
-  Api api(settings);
+  // Ranking entries are re-run by the game's simulation before they are written.
+  std::unique_ptr<EntryVerification> verification;
+  if (settings.verifyRankings) {
+    EntryVerification::Settings vs;
+    vs.queueLength = static_cast<std::size_t>(settings.verifyQueue);
+    vs.budget.maxFrames = settings.verifyFrames;
+    vs.budget.maxSeconds = settings.verifySeconds;
+    verification = std::make_unique<EntryVerification>(vs);
+  }
+  Api api(settings, verification.get());
   auto handler = [&api](const httplib::Request& req, httplib::Response& res) { api.Handle(req, res); };
   server.Get(".*", handler);
   server.Put(".*", handler);

@@ -62,6 +62,13 @@ std::string ServerSettings::Load(const std::string& configFile) {
       {"max_body_bytes", number(maxBodyBytes, 1024, 64LL << 20)},
       {"password_ops_limit", number(passwordOpsLimit, 2, 10)},
       {"password_mem_mib", number(memMiB, 19, 1024)},
+      {"verify_rankings", [this](const std::string& v) {
+         verifyRankings = v == "1";
+         return v == "0" || v == "1";
+       }},
+      {"verify_queue", number(verifyQueue, 1, 256)},
+      {"verify_seconds", number(verifySeconds, 1, 600)},
+      {"verify_frames", number(verifyFrames, 1, 60LL * 60 * 60 * 10)},
       {"test_pause_in_update_ms", number(testPauseInUpdateMs, 0, 60000)},
   };
   for (const auto& [name, set] : setters) {

@@ -16,6 +16,10 @@ struct ServerSettings {
   std::size_t maxBodyBytes = std::size_t{1} << 20;
   unsigned long long passwordOpsLimit = 2;
   std::size_t passwordMemLimitBytes = std::size_t{64} << 20;
+  bool verifyRankings = true;    ///< ranking entries stand only on their re-run replays
+  int verifyQueue = 4;           ///< ranking entries waiting or being re-run, at most
+  int verifySeconds = 20;        ///< wall-clock time one replay's re-run may take
+  long long verifyFrames = 72000;  ///< frames a replay may run (20 minutes at 60 a second)
   int testPauseInUpdateMs = 0;  ///< tests only: the server sleeps inside a multi-path update
 
   /// Reads `configFile` (when not empty) and then the environment. Empty on success, else

@@ -16,7 +16,8 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "usage: brindlehop-server [--config FILE]\n"
                            "settings (file lines \"name = value\", or BRINDLEHOP_<NAME> in the environment):\n"
                            "  database_url (required), listen, port, threads, connections, token_days, max_body_bytes,\n"
-                           "  password_ops_limit, password_mem_mib\n");
+                           "  password_ops_limit, password_mem_mib, verify_rankings, verify_queue,\n"
+                           "  verify_seconds, verify_frames\n");
       return 2;
     }
   }

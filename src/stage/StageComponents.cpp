@@ -9,6 +9,7 @@
 #include "stage/EnegySlider.h"
 #include "stage/FadeOutManager.h"
 #include "stage/GameDataController.h"
+#include "stage/GhostRun.h"
 #include "stage/GoalChecker.h"
 #include "stage/GoalManager.h"
 #include "stage/ItemActBace.h"
@@ -44,6 +45,7 @@ void RegisterStageComponents() {
   r.Add<EnegySlider>("EnegySlider");
   r.Add<FadeOutManager>("FadeOutManager");
   r.Add<GameDataController>("GameDataController");
+  r.Add<GhostRun>("GhostRun");
   r.Add<GoalChecker>("GoalChecker");
   r.Add<GoalManager>("GoalManager");
   r.Add<ItemActBace>("ItemActBace");

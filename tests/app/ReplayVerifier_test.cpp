@@ -10,6 +10,7 @@
 #include "app/ReplayVerifier.h"
 #include "common/PlayerDatabase.h"
 #include "common/TestWorld.h"
+#include "common/TowerClimb.h"
 #include "platform/core/ContentError.h"
 #include "platform/core/JsonFile.h"
 
@@ -26,13 +27,7 @@ struct Filed {
 const Filed& ClimbEntry() {
   static const Filed filed = [] {
     TempDir dir;
-    RunOptions o;
-    o.scene = "tower-fixed";
-    o.seed = 42;
-    o.frames = 660;
-    o.inputFile = (std::filesystem::path(BH_TEST_DIR) / "fixtures" / "replays" / "tower-fixed.replay.json").string();
-    o.dumpFile = "";
-    o.dataDir = dir.path() / "data";
+    RunOptions o = TowerClimbRun(dir.path() / "data");
     EXPECT_EQ(RunHeadless(o), 0);
     const json ranking = TreeIn(o.dataDir, "Ranking/2/8");
     const json replays = TreeIn(o.dataDir, "RankingReplay/2/8");

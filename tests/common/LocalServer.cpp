@@ -23,8 +23,10 @@ LocalServer& LocalServer::Shared() {
 }
 
 std::string LocalServer::Script(const std::string& args, const std::string& env, int& status) const {
-  // Tests hash passwords at the lowest cost the server takes.
-  const std::string cmd = "env BRINDLEHOP_SERVER_PROGRAM=" + Quote(BH_SERVER_PROGRAM) + " BRINDLEHOP_PASSWORD_MEM_MIB=19 " + env +
+  // Tests hash passwords at the lowest cost the server takes. Ranking entries are taken as
+  // sent (the rule and load tests write plain entries) unless `env` asks for verification.
+  const std::string cmd = "env BRINDLEHOP_SERVER_PROGRAM=" + Quote(BH_SERVER_PROGRAM) +
+                          " BRINDLEHOP_PASSWORD_MEM_MIB=19 BRINDLEHOP_VERIFY_RANKINGS=0 " + env +
                           " " + Quote(std::string(BH_SOURCE_DIR) + "/scripts/server.sh") + " --dir " + Quote(dir_) + " " + args + " 2>&1";
   std::string out;
   FILE* p = popen(cmd.c_str(), "r");

@@ -13,6 +13,7 @@
 #include "online/RankUIManager.h"
 #include "online/RankingContentView.h"
 #include "platform/core/GameObject.h"
+#include "platform/services/ReplayViewer.h"
 #include "platform/services/SqliteJsonDatabase.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Dropdown.h"
@@ -98,6 +99,42 @@ TEST_F(RankUIManagerTest, ListsSortedWithTiesAndTheOwnRow) {
   EXPECT_EQ(Rows(), (std::vector<std::string>{"1 C 00:10", "2 A 00:30", "3 B 00:30", "4 Me 02:05"}));
   EXPECT_EQ(Self(), "4 Me 02:05");
   EXPECT_EQ(ui->stageTitleText->text, "Stage <color=#ffff00>2</color> - <color=#ffff00>3</color>");
+}
+
+// A tap on a row hands the replay behind its figure to the game's replay viewer.
+TEST_F(RankUIManagerTest, ATappedRowIsWatchedThroughTheReplayViewer) {
+  struct Viewer : IReplayViewer {
+    bool Watch(const std::filesystem::path&) override { return false; }
+    bool WatchPacked(const std::string& packed) override {
+      watched.push_back(packed);
+      return true;
+    }
+    std::vector<std::string> watched;
+  };
+  OpenPage();
+  ASSERT_TRUE(ui);
+  auto viewer = std::make_shared<Viewer>();
+  world().services().Set<IReplayViewer>(viewer);
+  Put({"Ranking", "2", "3"}, {{"a", {{"clearTime", 30}, {"score", 500}, {"userName", "A"}}},
+                              {"b", {{"clearTime", 40}, {"score", 900}, {"userName", "B"}}}});
+  Put({"RankingReplay", "2", "3"}, {{"a", {{"time", "A-TIME"}}}, {"b", {{"time", "B-TIME"}, {"score", "B-SCORE"}}}});
+  auto tap = [&](std::size_t row) {
+    ui->rankingContentList[row]->GetComponent<Button>()->Click();
+    Step(2);
+  };
+  Choose(false, "2", "3");
+  ui->RankingTimeShow();
+  Step(3);
+  tap(0);
+  tap(1);
+  ui->ShowSetting();
+  Choose(true, "2", "3");
+  ui->RankingScoreShow();
+  Step(3);
+  tap(0);
+  tap(1);
+  // Time rows watch the time's run; score rows the score's, or the time's when one run gave both.
+  EXPECT_EQ(viewer->watched, (std::vector<std::string>{"A-TIME", "B-TIME", "B-SCORE", "A-TIME"}));
 }
 
 TEST_F(RankUIManagerTest, TwentyRowsAtMostAndNoOwnRowBeyondThem) {

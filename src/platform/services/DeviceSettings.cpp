@@ -19,6 +19,7 @@ const std::vector<DeviceSettingDef>& DeviceSettings::Defs() {
       {SCREEN_SHAKE, "Settings_ScreenShake", DeviceSettingKind::Switch, 1.0f},
       {REDUCED_FLASHING, "Settings_ReducedFlashing", DeviceSettingKind::Switch, 0.0f},
       {SHOW_TOUCHES, "Settings_ShowTouches", DeviceSettingKind::Switch, 0.0f},
+      {GHOSTS, "Settings_Ghosts", DeviceSettingKind::Switch, 0.0f},
   };
   return defs;
 }

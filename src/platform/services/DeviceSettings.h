@@ -31,6 +31,7 @@ class DeviceSettings : public Subsystem {
   static constexpr std::string_view SCREEN_SHAKE = "screenShake";
   static constexpr std::string_view REDUCED_FLASHING = "reducedFlashing";
   static constexpr std::string_view SHOW_TOUCHES = "showTouches";
+  static constexpr std::string_view GHOSTS = "ghosts";  ///< the player's best run shown in its stage
 
   explicit DeviceSettings(World& world) : world_(world) {}
 

@@ -2,6 +2,7 @@
 // Watching a replay from inside the game (a saved run in the menu, a ranking row): the
 // desktop game installs a viewer that plays the file in its window; other runs have none.
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 namespace bh {
@@ -14,6 +15,12 @@ class IReplayViewer {
   virtual ~IReplayViewer() = default;
   /// Plays the replay file once the current frame is done; false when it cannot be asked.
   virtual bool Watch(const std::filesystem::path& replayFile) = 0;
+  /// Plays a packed replay (a ranking entry's, beside it under "RankingReplay"); false when
+  /// it cannot be asked or does not unpack.
+  virtual bool WatchPacked(const std::string& packed) {
+    (void)packed;
+    return false;
+  }
 };
 
 }  // namespace bh
