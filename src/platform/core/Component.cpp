@@ -26,6 +26,7 @@ void Component::SetEnabled(bool e) {
     }
     if (!enabledSent_ && enabled_) {
       enabledSent_ = true;
+      owner_->world().startsDue_ = true;
       OnEnable();
     }
   } else if (enabledSent_) {

@@ -35,9 +35,11 @@ class Component : public Object {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
-  virtual void FixedUpdate() {}
+  // The per-frame hooks' own bodies mark the hook as empty for this component, so the frame
+  // loop stops calling it (overrides must not call these base versions).
+  virtual void Update() { emptyHooks_ |= EMPTY_UPDATE; }
+  virtual void LateUpdate() { emptyHooks_ |= EMPTY_LATE_UPDATE; }
+  virtual void FixedUpdate() { emptyHooks_ |= EMPTY_FIXED_UPDATE; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
 
@@ -63,12 +65,14 @@ class Component : public Object {
   friend class World;
   friend class SceneLoader;
   friend class TypeRegistry;
+  static constexpr std::uint8_t EMPTY_UPDATE = 1, EMPTY_LATE_UPDATE = 2, EMPTY_FIXED_UPDATE = 4;
   GameObject* owner_ = nullptr;
   const TypeInfo* type_ = nullptr;
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;
   bool enabledSent_ = false;  // OnEnable delivered and not yet balanced by OnDisable
+  std::uint8_t emptyHooks_ = 0;  // EMPTY_* bits of the per-frame hooks this type leaves alone
   std::uint32_t updateOrder_ = 0;
 };
 

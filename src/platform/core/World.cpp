@@ -104,7 +104,7 @@ void World::Step(float dt) {
   while (time_.fixedTime + TimeState::FIXED_DELTA <= time_.time + 1e-9) {
     time_.inFixedStep = true;
     time_.deltaTime = TimeState::FIXED_DELTA;
-    RunPhase(&Component::FixedUpdate);
+    RunPhase(&Component::FixedUpdate, Component::EMPTY_FIXED_UPDATE, "FixedUpdate");
     for (auto& s : subsystems_) s->OnFixedStep(*this);
     time_.fixedTime += TimeState::FIXED_DELTA;
     time_.inFixedStep = false;
@@ -113,7 +113,7 @@ void World::Step(float dt) {
 
   // 3. Start, then Update.
   RunStarts();
-  RunPhase(&Component::Update);
+  RunPhase(&Component::Update, Component::EMPTY_UPDATE, "Update");
 
   // 4. Step sequences and answers of services.
   TickSequences();
@@ -123,7 +123,7 @@ void World::Step(float dt) {
   for (auto& s : subsystems_) s->OnAnimate(*this);
 
   // 6. LateUpdate; destroys and loads take effect.
-  RunPhase(&Component::LateUpdate);
+  RunPhase(&Component::LateUpdate, Component::EMPTY_LATE_UPDATE, "LateUpdate");
   ProcessDestroys();
   ProcessLoads();
   for (auto& s : subsystems_) s->OnEndOfFrame(*this);
@@ -155,6 +155,7 @@ void World::RebuildOrder() {
     }
   }
   orderDirty_ = false;
+  startsDue_ = true;
   ++orderGeneration_;
 }
 
@@ -164,7 +165,10 @@ std::shared_ptr<const std::vector<Component*>> World::WalkOrder() {
 }
 
 void World::RunStarts() {
+  // Only a rebuilt order or an enabled component can bring a new Start; otherwise skip the walk.
+  if (!startsDue_ && !orderDirty_) return;
   const auto walk = WalkOrder();
+  startsDue_ = false;  // what a Start enables or creates sets it again
   for (Component* c : *walk) {
     if (c->started_ || !c->enabledSent_ || c->IsDestroyRequested()) continue;
     c->started_ = true;
@@ -172,12 +176,11 @@ void World::RunStarts() {
   }
 }
 
-void World::RunPhase(void (Component::*hook)()) {
-  const char* name = hook == &Component::Update ? "Update" : (hook == &Component::FixedUpdate ? "FixedUpdate" : "LateUpdate");
+void World::RunPhase(void (Component::*hook)(), std::uint8_t emptyBit, const char* name) {
   // Components deactivated meanwhile are skipped by their flags; ones added wait for the next phase.
   const auto walk = WalkOrder();
   for (Component* c : *walk) {
-    if (!c->started_ || !c->enabledSent_) continue;
+    if (!c->started_ || !c->enabledSent_ || (c->emptyHooks_ & emptyBit)) continue;
     Guarded(c, name, [c, hook] { (c->*hook)(); });
   }
 }

@@ -185,7 +185,7 @@ class World {
   std::shared_ptr<const std::vector<Component*>> WalkOrder();
   void RunPosted(std::vector<Posted> batch);
   void RunStarts();
-  void RunPhase(void (Component::*hook)());
+  void RunPhase(void (Component::*hook)(), std::uint8_t emptyBit, const char* name);
   void ProcessDestroys();
   void ProcessLoads();
   void DestroyNow(GameObject* obj);
@@ -210,6 +210,7 @@ class World {
   std::map<std::type_index, Subsystem*> subsystemIndex_;
   std::shared_ptr<std::vector<Component*>> order_;
   bool orderDirty_ = true;
+  bool startsDue_ = true;  // a component may be waiting for its Start (set on rebuild and enable)
   std::vector<Ref<GameObject>> moved_;
   std::uint64_t movedGeneration_ = 0;
   bool movedOverflow_ = false;
