@@ -70,15 +70,7 @@ RunVerdict ReplayVerifier::Run(const ReplayFile& replay) const {
   static std::atomic<unsigned> runs{0};
   const fs::path data = fs::temp_directory_path() /
                         ("brindlehop-verify-" + std::to_string(::getpid()) + "-" + std::to_string(runs++));
-  RunOptions o;
-  o.scene = replay.scene;
-  o.frames = replay.frames;
-  o.dt = replay.dt;
-  o.seed = replay.seed;
-  o.screenWidth = replay.screenWidth;
-  o.screenHeight = replay.screenHeight;
-  o.inputJson = replay.input;
-  o.dumpFile.clear();
+  RunOptions o = ReplayRunOptions(replay);
   o.dataDir = data;  // nothing stored, as when the run was recorded
   OverrideDeviceRegion(std::string(REPLAY_DEVICE_REGION));
   const auto start = std::chrono::steady_clock::now();

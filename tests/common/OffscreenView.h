@@ -3,7 +3,10 @@
 #include <memory>
 #include <string>
 
+#include "common/SdlPictures.h"
+#include "common/TestWorld.h"
 #include "platform/render/RenderBackend.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/sdl/SdlRenderBackend.h"
 #include "platform/sdl/SdlWindow.h"
 
@@ -34,6 +37,31 @@ class OffscreenView {
  private:
   std::unique_ptr<SdlWindow> window_;
   std::unique_ptr<SdlRenderBackend> backend_;
+};
+
+/// A world on the "frontend_view" fixture scene drawn by an offscreen view of W x H pixels.
+class FrontendViewTest : public WorldTest {
+ protected:
+  static constexpr int W = 270, H = 480;
+  static constexpr float PPU = H / 12.0f;  // orthographicSize 6 in the fixture: 40 pixels a unit
+
+  void SetUp() override {
+    WorldTest::SetUp();
+    UseOffscreenVideo();
+    MakeWorld();
+    world().SetScreenSize(W, H);
+    world().LoadSceneNow("frontend_view");
+    view_ = std::make_unique<OffscreenView>(W, H, world());
+  }
+  void TearDown() override { view_.reset(); }
+  /// The picture of the current draw list, written into the test's data folder.
+  std::string Shot(const std::string& name) {
+    std::string file = (data_.path() / name).string();
+    EXPECT_TRUE(view_->Shot(file, world().GetSubsystem<RenderSystem>()->CurrentDrawList(world())));
+    return file;
+  }
+
+  std::unique_ptr<OffscreenView> view_;
 };
 
 }  // namespace bh::test

@@ -15,27 +15,7 @@
 namespace bh {
 namespace {
 
-constexpr int W = 270, H = 480;
-constexpr float PPU = H / 12.0f;  // orthographicSize 6 in the fixture
-
-class SdlSettingsDrawingTest : public test::WorldTest {
- protected:
-  void SetUp() override {
-    WorldTest::SetUp();
-    test::UseOffscreenVideo();
-    MakeWorld();
-    world().SetScreenSize(W, H);
-    world().LoadSceneNow("frontend_view");
-    view_ = std::make_unique<test::OffscreenView>(W, H, world());
-  }
-  void TearDown() override { view_.reset(); }
-  std::string Shot(const std::string& name) {
-    std::string file = (data_.path() / name).string();
-    EXPECT_TRUE(view_->Shot(file, world().GetSubsystem<RenderSystem>()->CurrentDrawList(world())));
-    return file;
-  }
-  std::unique_ptr<test::OffscreenView> view_;
-};
+using SdlSettingsDrawingTest = test::FrontendViewTest;
 
 TEST_F(SdlSettingsDrawingTest, ReducedFlashingDrawsTheBlinkingLooksThroughTheirOffHalf) {
   // The block at (2, 4), 40 pixels square, on the dark background.

@@ -14,30 +14,10 @@
 namespace bh {
 namespace {
 
-constexpr int W = 270, H = 480;
-// orthographicSize 6 in the fixture: 40 pixels per world unit.
-constexpr float PPU = H / 12.0f;
-
-class SdlRenderTest : public test::WorldTest {
+class SdlRenderTest : public test::FrontendViewTest {
  protected:
-  void SetUp() override {
-    WorldTest::SetUp();
-    test::UseOffscreenVideo();
-    MakeWorld();
-    world().SetScreenSize(W, H);
-    world().LoadSceneNow("frontend_view");
-    view_ = std::make_unique<test::OffscreenView>(W, H, world());
-  }
-  void TearDown() override { view_.reset(); }
-  std::string Shot(const std::string& name) {
-    std::string file = (data_.path() / name).string();
-    EXPECT_TRUE(view_->Shot(file, world().GetSubsystem<RenderSystem>()->CurrentDrawList(world())));
-    return file;
-  }
   static float ToX(float wx) { return wx * PPU + W * 0.5f; }
   static float ToY(float wy) { return H * 0.5f - wy * PPU; }
-
-  std::unique_ptr<test::OffscreenView> view_;
 };
 
 bool PlayerBlue(test::Rgba c) { return test::Near(c, 0x39, 0xc4, 0xff); }
