@@ -71,18 +71,23 @@ nlohmann::json RunResultOf(const World& world) {
   return {{"result", "none"}};
 }
 
+std::optional<ReplayFile> ReplayArgument(const CommandLine& cl, std::string_view command) {
+  if (cl.args().size() < 2 || cl.args()[1].starts_with("--")) throw UsageError{std::string(command) + " needs a FILE"};
+  const std::string& file = cl.args()[1];
+  try {
+    return ReplayFile::FromJson(ReadJsonFile(file), file);
+  } catch (const ContentError& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+    return std::nullopt;
+  }
+}
+
 void RegisterReplayCommand() {
   RegisterCommand("replay", "brindlehop replay FILE [--verify HASH] [--data-dir DIR]", [](const CommandLine& cl) {
-    if (cl.args().size() < 2 || cl.args()[1].starts_with("--")) throw UsageError{"replay needs a FILE"};
     if (auto bad = cl.Unknown({"--verify", "--data-dir"}); !bad.empty()) throw UsageError{"unknown option " + bad.front()};
-    const std::string file = cl.args()[1];
-    ReplayFile replay;
-    try {
-      replay = ReplayFile::FromJson(ReadJsonFile(file), file);
-    } catch (const ContentError& e) {
-      std::fprintf(stderr, "%s\n", e.what());
-      return 2;
-    }
+    const std::optional<ReplayFile> read = ReplayArgument(cl, "replay");
+    if (!read) return 2;
+    const ReplayFile& replay = *read;
     const std::string content = ContentVersion(ContentStore::DefaultRoot());
     if (content != replay.contentVersion)
       std::fprintf(stderr, "warning: the content differs from the recording's (%s, recorded %s)\n", content.c_str(),

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,7 @@
 
 namespace bh {
 
+class CommandLine;
 class World;
 
 /// The device region every replay runs under: not Japan, so replays show the English texts.
@@ -27,6 +29,10 @@ inline constexpr std::string_view CERTIFICATES_FOLDER = "certificates";
 using RunResultProvider = std::function<nlohmann::json(const World&)>;
 void SetRunResultProvider(RunResultProvider provider);
 [[nodiscard]] nlohmann::json RunResultOf(const World& world);
+
+/// The replay named by a command's FILE argument; a usage error without one, and nothing (the
+/// reason on stderr) when the file is not a readable replay.
+[[nodiscard]] std::optional<ReplayFile> ReplayArgument(const CommandLine& cl, std::string_view command);
 
 /// brindlehop replay FILE [--verify HASH] [--data-dir DIR]
 void RegisterReplayCommand();

@@ -187,16 +187,10 @@ WatchResult WatchReplayInWindow(SdlWindow& window, SdlRenderBackend& backend, co
 void RegisterWatchCommand() {
   RegisterCommand("watch", "brindlehop watch FILE   play a replay in a window (Space pause, Right step, Esc quit)",
                   [](const CommandLine& cl) {
-    if (cl.args().size() < 2 || cl.args()[1].starts_with("--")) throw UsageError{"watch needs a FILE"};
     if (auto bad = cl.Unknown({}); !bad.empty()) throw UsageError{"unknown option " + bad.front()};
-    const std::string file = cl.args()[1];
-    ReplayFile replay;
-    try {
-      replay = ReplayFile::FromJson(ReadJsonFile(file), file);
-    } catch (const ContentError& e) {
-      std::fprintf(stderr, "%s\n", e.what());
-      return 2;
-    }
+    const std::optional<ReplayFile> read = ReplayArgument(cl, "watch");
+    if (!read) return 2;
+    const ReplayFile& replay = *read;
     std::unique_ptr<SdlWindow> window;
     try {
       window = std::make_unique<SdlWindow>(WindowOptions{});
