@@ -176,7 +176,7 @@ void World::RunStarts() {
   }
 }
 
-void World::RunPhase(void (Component::*hook)(), std::uint8_t emptyBit, const char* name) {
+void World::RunPhase(void (Component::*hook)(), std::uint16_t emptyBit, const char* name) {
   // Components deactivated meanwhile are skipped by their flags; ones added wait for the next phase.
   const auto walk = WalkOrder();
   for (Component* c : *walk) {
