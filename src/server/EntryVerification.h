@@ -35,9 +35,10 @@ class EntryVerification {
   EntryVerification(const EntryVerification&) = delete;
   EntryVerification& operator=(const EntryVerification&) = delete;
 
-  /// The entry of "Ranking"/{chapter}/{stage}/{id} and its replays; waits for the re-run.
+  /// The entry of "Ranking"/{chapter}/{stage}/{id} and its replays; waits for the re-run of
+  /// the figures asked for.
   Answer Verify(const std::string& chapter, const std::string& stage, const nlohmann::json& entry,
-                const nlohmann::json& replays);
+                const nlohmann::json& replays, ReplayVerifier::Figures figures = {});
 
  private:
   struct Job;
