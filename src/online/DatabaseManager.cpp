@@ -17,12 +17,16 @@
 #include "platform/services/DatabasePath.h"
 #include "platform/services/KeyValueStore.h"
 #include "platform/services/SignInService.h"
+#include "platform/core/WorldStatics.h"
 
 namespace bh {
 
 using nlohmann::json;
 
 DatabaseManager* DatabaseManager::Instance = nullptr;
+namespace {
+[[maybe_unused]] const bool setAside = RegisterWorldStatic(DatabaseManager::Instance, static_cast<DatabaseManager*>(nullptr));
+}  // namespace
 
 namespace {
 constexpr int BONUS_CHAPTER_LIMIT = 100;
