@@ -5,25 +5,19 @@
 
 #include <filesystem>
 
-#include "app/GameSetup.h"
 #include "app/HeadlessRunner.h"
 #include "app/Replay.h"
 #include "app/ReplayPack.h"
 #include "app/ReplayWatcher.h"
 #include "common/PlayerDatabase.h"
+#include "common/RankingPageFixture.h"
 #include "common/SdlPictures.h"
 #include "common/TestWorld.h"
 #include "common/TowerClimb.h"
-#include "localization/ContentFolderTextSource.h"
 #include "online/DatabaseManager.h"
-#include "online/RankUIManager.h"
-#include "online/RankingContentView.h"
-#include "platform/core/GameObject.h"
 #include "platform/sdl/SdlRenderBackend.h"
 #include "platform/sdl/SdlWindow.h"
 #include "platform/services/SqliteJsonDatabase.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/Dropdown.h"
 #include "platform/ui/RectTransform.h"
 #include "player/MainStatusManager.h"
 
@@ -32,11 +26,10 @@ namespace {
 
 using nlohmann::json;
 
-class RankingWatchTest : public WorldTest {
+class RankingWatchTest : public RankingPageTest {
  protected:
   void SetUp() override {
-    WorldTest::SetUp();
-    Log::SetEchoLevel(LogLevel::Error);
+    RankingPageTest::SetUp();
     // A real clear of 2-8 with the replay it filed: the entry a row will show.
     TempDir climb;
     ASSERT_EQ(RunHeadless(TowerClimbRun(climb.path())), 0);
@@ -44,19 +37,6 @@ class RankingWatchTest : public WorldTest {
     ASSERT_TRUE(ranking.is_object() && !ranking.empty() && replays.is_object() && !replays.empty());
     entry = ranking.begin().value();
     packed = replays.begin().value()["time"].get<std::string>();
-  }
-  void OpenPage() {
-    MakeWorld(GameContent());
-    world().services().Set<ITextPackageSource>(std::make_shared<ContentFolderTextSource>(GameContent()));
-    PrepareDirectSceneRun(world(), "");
-    GameObject& canvas = world().CreateObject("Canvas");
-    canvas.AddComponent<RectTransform>();
-    canvas.AddComponent<Canvas>();
-    GameObject* page = world().Instantiate(world().LoadTemplate("menus/ranking_page"), {0, 0, 0}, {0, 0, 0}, &canvas);
-    ASSERT_TRUE(page);
-    Step(2);
-    ui = page->GetComponent<RankUIManager>();
-    ASSERT_TRUE(ui);
   }
   SqliteJsonDatabase& db() { return static_cast<SqliteJsonDatabase&>(*world().services().Get<IJsonDatabase>()); }
   void Tap(Vec2 at) {
@@ -67,27 +47,20 @@ class RankingWatchTest : public WorldTest {
     world().input().SetFrameTouches({});
     Step(2);
   }
-  std::vector<std::string> Rows() {
-    std::vector<std::string> out;
-    for (auto& r : ui->rankingContentList)
-      if (r && r->gameObject().activeSelf()) out.push_back(r->rankText->text + " " + r->nameText->text + " " + r->dataText->text);
-    return out;
-  }
 
   json entry;
   std::string packed;
-  RankUIManager* ui = nullptr;
 };
 
 TEST_F(RankingWatchTest, ARowPlaysItsRunInTheWatcherAndTheGameComesBackAsItWas) {
   UseOffscreenVideo();
   OpenPage();
+  ASSERT_TRUE(ui);
   auto viewer = std::make_shared<GameReplayViewer>();
   world().services().Set<IReplayViewer>(viewer);
-  ASSERT_TRUE(db().UpdateNow({{{"Ranking", "2", "8", "ace"}, entry}, {{"RankingReplay", "2", "8", "ace"}, {{"time", packed}}}}));
-  for (Dropdown* d : {ui->chapterDropdownTime.get(), ui->stageDropdownTime.get()})
-    for (std::size_t i = 0; i < d->options.size(); ++i)
-      if (d->options[i].text == (d == ui->chapterDropdownTime.get() ? "2" : "8")) d->SetValue(static_cast<int>(i));
+  Put({"Ranking", "2", "8", "ace"}, entry);
+  Put({"RankingReplay", "2", "8", "ace"}, {{"time", packed}});
+  Choose(false, "2", "8");
   ui->RankingTimeShow();
   Step(3);
   const std::vector<std::string> rows = Rows();
