@@ -36,9 +36,10 @@ class EntryVerification {
   EntryVerification& operator=(const EntryVerification&) = delete;
 
   /// The entry of "Ranking"/{chapter}/{stage}/{id} and its replays; waits for the re-run of
-  /// the figures asked for.
+  /// the figures asked for. `player`: what the database holds of the filer's record that a
+  /// replay may claim.
   Answer Verify(const std::string& chapter, const std::string& stage, const nlohmann::json& entry,
-                const nlohmann::json& replays, ReplayVerifier::Figures figures = {});
+                const nlohmann::json& replays, const nlohmann::json& player, ReplayVerifier::Figures figures);
 
  private:
   struct Job;

@@ -257,6 +257,32 @@ TEST_F(Physics, RayCasts) {
   EXPECT_EQ(Physics2D::OverlapPointAll({4, 0}, 1).size(), 0u);  // trigger is on layer 3
 }
 
+// First-hit queries keep the earliest-created collider of the mask, whatever the broad
+// phase's order, and shapes outside the mask neither answer nor shorten a ray.
+TEST_F(Physics, FirstHitQueriesKeepTheEarliestColliderInTheMask) {
+  GameObject& a = Box("A", {0, 0});
+  GameObject& b = Box("B", {0, 0});
+  b.SetLayer(3);
+  Box("C", {0, 0});
+  GameObject& wall = Box("Wall", {3, 0});
+  wall.SetLayer(3);
+  Box("Target", {6, 0});
+  auto* cA = a.GetComponent<BoxCollider2D>();
+  auto* cB = b.GetComponent<BoxCollider2D>();
+  EXPECT_EQ(Physics2D::OverlapPoint({0, 0}), cA);
+  EXPECT_EQ(Physics2D::OverlapPoint({0, 0}, 1 << 3), cB);
+  EXPECT_EQ(Physics2D::Raycast({0, 0}, {0, 0}, 1.0f).collider, cA);
+  EXPECT_EQ(Physics2D::Raycast({0, 0}, {1, 0}, 10.0f, 1 << 3).collider, cB);  // starts inside B
+  cA->SetEnabled(false);
+  cA->SetEnabled(true);  // back with a new, later id
+  FixedSteps(1);
+  EXPECT_EQ(Physics2D::OverlapPoint({0, 0}), cB);
+  EXPECT_EQ(Physics2D::Raycast({0, 0}, {0, 0}, 1.0f, 1).collider->gameObject().name(), "C");
+  const RaycastHit2D h = Physics2D::Raycast({1, 0}, {1, 0}, Physics2D::Infinity, 1);  // past the wall
+  EXPECT_EQ(h.gameObject()->name(), "Target");
+  EXPECT_NEAR(h.distance, 4.5f, 1e-4f);
+}
+
 TEST_F(Physics, ForceActsForOneStepImpulseAtOnce) {
   GameObject& a = Box("A", {0, 0}, Body::Dynamic);
   GameObject& b = Box("B", {0, 5}, Body::Dynamic);
