@@ -61,6 +61,11 @@ inline constexpr std::string_view EASY_MODE_INTRODUCTION = "EASY_MODE_INTRODUCTI
 inline constexpr int TUTORIAL_MESSAGE_COUNT = 20;
 /// "TUTORIAL_MESSAGE1" … "TUTORIAL_MESSAGE20".
 [[nodiscard]] inline std::string TutorialMessage(int n) { return "TUTORIAL_MESSAGE" + std::to_string(n); }
+// The stage's knob: what the next touch does, and how the stage ended.
+inline constexpr std::string_view KNOB_JUMP = "KNOB_JUMP";
+inline constexpr std::string_view KNOB_STICK = "KNOB_STICK";
+inline constexpr std::string_view KNOB_MISS = "KNOB_MISS";
+inline constexpr std::string_view KNOB_GOAL = "KNOB_GOAL";
 // Stage result, miss and clear-conditions windows.
 inline constexpr std::string_view COIN = "COIN";
 inline constexpr std::string_view DIAMOND = "DIAMOND";

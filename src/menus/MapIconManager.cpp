@@ -74,6 +74,7 @@ void MapIconManager::SetTitle(const char* key) {
 
 void MapIconManager::Update() {
   if (Text* t = title.get(); t && titleKey_ && t->text.empty()) t->SetText(shownTitle_ = Localize(titleKey_));
+  if (easyShown_ >= 0 && !easyFromTable_) LabelEasyMode(easyShown_ == 1);
 }
 
 void MapIconManager::RelabelTitle() {
@@ -199,7 +200,8 @@ Sequence MapIconManager::BackRoutine() {
 void MapIconManager::LabelEasyMode(bool easy) {
   easyShown_ = easy ? 1 : 0;
   std::string label = Localize(easy ? TextKeys::EASY_MODE_BUTTON : TextKeys::NORMAL_MODE_BUTTON);
-  if (label.empty()) label = easy ? EASY_MODE_LABEL : NORMAL_MODE_LABEL;  // before the table arrives
+  easyFromTable_ = !label.empty();
+  if (label.empty()) label = easy ? EASY_MODE_LABEL : NORMAL_MODE_LABEL;  // until the table arrives
   if (!link::CallOn(easyModeButton.get(), "SetButtonName", label))
     if (Text* t = easyModeButton ? easyModeButton->GetComponentInChildren<Text>(true) : nullptr) t->SetText(label);
 }

@@ -44,7 +44,7 @@ class MapIconManager : public Component {
   Ref<MapSelectWindowManager> mswm;
 
   void Start() override;
-  /// Fills the title in once the text table has arrived.
+  /// Fills the title and the easy-mode button in once the text table has arrived.
   void Update() override;
   /// After a language switch: the title it wrote, when that is still the one shown, and the
   /// easy-mode button in the new language.
@@ -95,6 +95,7 @@ class MapIconManager : public Component {
   const char* titleKey_ = nullptr;
   std::string shownTitle_;  // what it wrote; the other manager may have written over it since
   int easyShown_ = -1;      // the mode the easy-mode button names (-1: not labelled yet)
+  bool easyFromTable_ = false;  // named from the text table (else in English until it arrives)
 };
 
 }  // namespace bh

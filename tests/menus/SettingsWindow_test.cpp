@@ -155,6 +155,8 @@ TEST_F(SettingsWayInTest, TheMenuAndThePauseWindowOpenTheSettings) {
   };
   const Case cases[] = {
       {"UI", {"Canvas/Chrome/TitleBox/SettingsButton"}, "Canvas/SettingsWindow"},
+      // The ranking page hides the title bar: it has the button itself.
+      {"UI", {"Canvas/Chrome/TabBar/RankButton", "Canvas/Menu/Rank/SettingsButton"}, "Canvas/SettingsWindow"},
       {"sandbox-goal", {"GameManager/HUD/Controls/PauseButton", "GameManager/HUD/PauseWindow/Panel/SettingsButton"},
        "GameManager/HUD/SettingsWindow"},
   };
@@ -166,6 +168,10 @@ TEST_F(SettingsWayInTest, TheMenuAndThePauseWindowOpenTheSettings) {
     Step(2);
     for (const char* path : c.clicks) {
       GameObject* b = world().Find(path);
+      for (int i = 0; i < 180 && !b; ++i) {  // a page that fades in
+        Step();
+        b = world().Find(path);
+      }
       ASSERT_NE(b, nullptr) << path;
       ASSERT_TRUE(b->activeInHierarchy()) << path;
       b->GetComponent<Button>()->Click();
