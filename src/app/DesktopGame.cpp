@@ -319,14 +319,15 @@ int Play(DesktopOptions o) {
   // Runs are kept for saving only where the world steps by the fixed dt: with --record, or
   // where the display's rate is the dt's (60 Hz), so a frame is a frame of the replay.
   const bool fixedStep = recording || std::abs(pacer.period() - static_cast<double>(o.run.dt)) < 1e-4;
-  StageRunRecorder stageRun(o.run.seed, o.run.scene);
+  // In the world's services: a clear's ranking entry carries the stage run's replay.
+  const std::shared_ptr<StageRunRecorder> stageRun = StageRunRecorder::Install(*world, o.run.seed, o.run.scene, recorder);
   bool saveWhenOver = false;
   auto saveRun = [&] {
     using S = StageRunRecorder::State;
-    switch (stageRun.state()) {
+    switch (stageRun->state()) {
       case S::Finished: {
         std::string why;
-        const std::filesystem::path file = SaveFinishedRun(o.run.dataDir, stageRun.replay(), stageRun.result(), why);
+        const std::filesystem::path file = SaveFinishedRun(o.run.dataDir, stageRun->replay(), stageRun->result(), why);
         say(file.empty() ? "This run cannot be saved: " + why : "Run saved: " + file.filename().string());
         break;
       }
@@ -396,7 +397,7 @@ int Play(DesktopOptions o) {
     std::vector<Touch> touches = handed->MapDeviceTouches(mapper.TakeFrameTouches(knob ? &*knob : nullptr));
     const std::string typed = mapper.TakeTypedText();
     const float step = fixedStep ? o.run.dt : SimulationFrameTime(real);
-    stageRun.BeforeStep(*world, touches, mapper.vertical(), typed, fixedStep, step);
+    stageRun->BeforeStep(*world, touches, mapper.vertical(), typed, fixedStep, step);
     if (recording) {
       // The script format keeps an axis until it changes: record only the changes.
       std::map<std::string, float> axes;
@@ -411,9 +412,9 @@ int Play(DesktopOptions o) {
     world->Step(step);
     stats.End(render ? render->drawItemCount() : 0);
     ghosts.AfterStep(*world);
-    stageRun.AfterStep(*world);
+    stageRun->AfterStep(*world);
     if (mapper.TakeSaveRunKey()) saveRun();
-    if (saveWhenOver && stageRun.state() != StageRunRecorder::State::Ending) {
+    if (saveWhenOver && stageRun->state() != StageRunRecorder::State::Ending) {
       saveWhenOver = false;
       saveRun();
     }

@@ -102,7 +102,7 @@ const MaterialDef* SdlRenderBackend::MaterialOf(const DrawItem& item) const {
 void SdlRenderBackend::Present(const DrawList& frame) {
   SDL_Renderer* r = window_.renderer();
   textures_.BeginFrame();
-  window_.BeginFrame();
+  window_.BeginFrame(true);
   const DeviceSettings* settings = world_ ? SettingsOf(*world_) : nullptr;
   reducedFlashing_ = settings && settings->On(DeviceSettings::REDUCED_FLASHING);
   const CameraView cam = EffectiveCamera(frame);
@@ -183,6 +183,7 @@ void SdlRenderBackend::DrawItem_(const DrawList& frame, const DrawItem& item, fl
   }
   if (!tex && !item.image.empty()) tex = textures_.Get(item.image, variant, loaded);
   const SDL_Color c = ToSdl(tex ? color : (variant == TextureVariant::Frozen ? FrozenColor(item.color) : color));
+  if (c.a == 0) return;
 
   if (item.kind == DrawKind::Tilemap) {
     // A tile map's image repeats over the view, scrolled by its texture offset.
@@ -209,8 +210,12 @@ void SdlRenderBackend::DrawItem_(const DrawList& frame, const DrawItem& item, fl
   if (w <= 0.0f || h <= 0.0f) return;
   // Out of the picture whatever its turn: the software renderer scales and turns a sprite
   // before it clips, so one just off screen would cost as much as one in view.
-  const float reach = 0.5f * std::sqrt(w * w + h * h);
-  if (px + reach < 0.0f || px - reach > W || py + reach < 0.0f || py - reach > H) return;
+  // Unturned, its own rectangle: the stage's side walls stand just outside the picture and
+  // are tens of thousands of pixels tall, which SDL would stretch through a scratch copy.
+  const bool turned = item.rotation != 0.0f;
+  const float reachX = turned ? 0.5f * std::sqrt(w * w + h * h) : 0.5f * w;
+  const float reachY = turned ? reachX : 0.5f * h;
+  if (px + reachX < -1.0f || px - reachX > W + 1.0f || py + reachY < -1.0f || py - reachY > H + 1.0f) return;
   if (!tex) {
     FillQuad(r, px, py, w * 0.5f, h * 0.5f, -item.rotation, c);
     ++calls_;
@@ -363,7 +368,9 @@ void SdlRenderBackend::DrawGraphic(Graphic& g) {
   if (left + reach < 0.0f || left - reach > W || top + reach < 0.0f || top - reach > H) return;
   const SDL_Color c = ToSdl(color);
   SDL_Texture* tex = image->sprite.empty() ? nullptr : textures_.Get(image->sprite.path, TextureVariant::Normal, world_ ? &world_->content() : nullptr);
-  if (!tex) {
+  if (c.a == 0) {
+    // Wholly transparent (a fade at rest): nothing shows, yet SDL would blend every pixel.
+  } else if (!tex) {
     if (fill >= 1.0f) {
       FillQuad(r, left + sr.width * 0.5f, top + sr.height * 0.5f, sr.width * 0.5f, sr.height * 0.5f, angle, c);
       ++calls_;

@@ -8,6 +8,17 @@
 
 namespace bh {
 
+namespace {
+/// A texture of `s` in the layout of the window's pixels (SDL's software blitter blends
+/// per-pixel alpha many times faster when the channels of source and target line up).
+SDL_Texture* WindowTexture(SDL_Renderer* renderer, SDL_Surface* s) {
+  SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_Texture* t = argb ? SDL_CreateTextureFromSurface(renderer, argb) : nullptr;
+  SDL_FreeSurface(argb);
+  return t;
+}
+}  // namespace
+
 SdlTextureCache::SdlTextureCache(SDL_Renderer* renderer, GeneratedAssets assets)
     : renderer_(renderer), assets_(std::move(assets)) {}
 
@@ -47,7 +58,7 @@ SDL_Texture* SdlTextureCache::Scaled(SDL_Texture* texture, int w, int h) {
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
   if (!s) return texture;
   // The same filter the renderer stretches with ("linear"), once.
-  SDL_Texture* t = SDL_SoftStretchLinear(src->second, nullptr, s, nullptr) == 0 ? SDL_CreateTextureFromSurface(renderer_, s) : nullptr;
+  SDL_Texture* t = SDL_SoftStretchLinear(src->second, nullptr, s, nullptr) == 0 ? WindowTexture(renderer_, s) : nullptr;
   bool opaque = t != nullptr;
   SDL_LockSurface(s);
   for (int y = 0; opaque && y < h; ++y) {
@@ -79,7 +90,7 @@ void SdlTextureCache::MakeVariants(Entry& e, SDL_Surface* loaded, const std::str
     Log::Warning("sprite \"" + path + "\": cannot read " + from + ": " + IMG_GetError());
     return;
   }
-  e.variants[0] = SDL_CreateTextureFromSurface(renderer_, s);
+  e.variants[0] = WindowTexture(renderer_, s);
   if (e.variants[0]) sources_[e.variants[0]] = SDL_DuplicateSurface(s);
   SDL_LockSurface(s);
   for (int pass = 1; pass <= 2; ++pass) {
@@ -95,7 +106,7 @@ void SdlTextureCache::MakeVariants(Entry& e, SDL_Surface* loaded, const std::str
       }
     }
     SDL_UnlockSurface(v);
-    e.variants[pass] = SDL_CreateTextureFromSurface(renderer_, v);
+    e.variants[pass] = WindowTexture(renderer_, v);
     if (e.variants[pass]) sources_[e.variants[pass]] = v;
     else SDL_FreeSurface(v);
   }

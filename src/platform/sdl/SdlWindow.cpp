@@ -69,14 +69,19 @@ Rect SdlWindow::viewport() const {
   return Letterbox(w, h);
 }
 
-void SdlWindow::BeginFrame() {
+void SdlWindow::BeginFrame(bool paintsPicture) {
   // The viewport is kept in output pixels as given at a scale of 1; the scale set after it
   // applies to the drawing only.
   SDL_RenderSetScale(renderer_, 1.0f, 1.0f);
   SDL_RenderSetViewport(renderer_, nullptr);
-  SDL_SetRenderDrawColor(renderer_, 12, 12, 16, 255);
-  SDL_RenderClear(renderer_);
-  Rect v = viewport();
+  int ow = 0, oh = 0;
+  OutputSize(ow, oh);
+  const Rect v = Letterbox(ow, oh);
+  // Without bars, clearing would only write 8 MB that the picture then covers.
+  if (!paintsPicture || v.width < static_cast<float>(ow) || v.height < static_cast<float>(oh)) {
+    SDL_SetRenderDrawColor(renderer_, 12, 12, 16, 255);
+    SDL_RenderClear(renderer_);
+  }
   SDL_Rect r{static_cast<int>(v.x), static_cast<int>(v.y), static_cast<int>(v.width), static_cast<int>(v.height)};
   SDL_RenderSetViewport(renderer_, &r);
   if (pictureW_ > 0 && pictureH_ > 0)

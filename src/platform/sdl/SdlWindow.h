@@ -36,8 +36,9 @@ class SdlWindow {
   /// Output size in pixels.
   void OutputSize(int& w, int& h) const;
 
-  /// Clears the window to the bars' colour and restricts drawing to the viewport.
-  void BeginFrame();
+  /// Clears the window to the bars' colour and restricts drawing to the viewport. A caller
+  /// that paints the whole picture itself says so, and only the bars are cleared.
+  void BeginFrame(bool paintsPicture = false);
   /// Frames drawn in `w` x `h` pixels of their own, scaled into the viewport (a replay
   /// recorded at another screen size); 0 x 0 draws in the viewport's own pixels.
   void SetPictureSize(int w, int h) noexcept {

@@ -90,6 +90,58 @@ TEST_F(SdlRenderTest, SceneWithoutCameraShowsTheStageWidth) {
   EXPECT_EQ(SdlRenderBackend::EffectiveCamera(frame).orthographicSize, 3.0f);
 }
 
+// What is skipped must be what cannot show: sprites wholly outside the picture (a side wall
+// thousands of pixels tall beside it) and wholly transparent ones; a sprite that reaches in
+// by a few pixels, or whose turned corner does, still draws.
+TEST(SdlRenderBackendCulling, SkipsOnlyWhatCannotShow) {
+  test::UseOffscreenVideo();
+  constexpr int SW = 270, SH = 480;
+  WindowOptions wo;
+  wo.width = SW;
+  wo.height = SH;
+  wo.offscreen = true;
+  SdlWindow window(wo);
+  SdlRenderBackend backend(window, nullptr);
+  const float half = SW / 2.0f / 40.0f;  // orthographicSize 6 over 480 pixels: 40 a unit
+  struct Case {
+    const char* what;
+    float x, y, w, h, rotation, alpha;
+    bool drawn;
+    int redX;  ///< a picture column that is red when drawn (-1: none checked)
+  } cases[] = {
+      {"wall beside the left edge", -half - 0.6f, 0, 1, 400, 0, 1, false, -1},
+      {"wall beside the right edge", half + 0.6f, 0, 1, 400, 0, 1, false, -1},
+      {"below the picture", 0, -6.6f, 1, 1, 0, 1, false, -1},
+      {"reaching in by 4 pixels", -half - 0.4f, 0, 1, 400, 0, 1, true, 2},
+      {"turned, its corner reaching in", -half - 0.55f, 0, 1, 1, 45, 1, true, 0},
+      {"wholly transparent", 0, 0, 2, 2, 0, 0, false, -1},
+      {"in view", 0, 0, 2, 2, 0, 1, true, SW / 2},
+  };
+  for (const Case& c : cases) {
+    DrawList frame;
+    frame.screenWidth = SW;
+    frame.screenHeight = SH;
+    frame.camera.present = true;
+    frame.camera.orthographicSize = 6;
+    frame.camera.background = {0, 0, 0, 1};
+    DrawItem item;
+    item.position = {c.x, c.y, 0};
+    item.size = {c.w, c.h};
+    item.rotation = c.rotation;
+    item.color = {1, 0, 0, c.alpha};
+    frame.items.push_back(item);
+    const std::string file = testing::TempDir() + "culling.png";
+    backend.RequestScreenshot(file);
+    backend.Present(frame);
+    EXPECT_EQ(backend.drawCalls(), c.drawn ? 2u : 1u) << c.what;  // the background, then the sprite
+    if (c.redX < 0) continue;
+    test::Picture pic(file);
+    ASSERT_TRUE(pic.ok());
+    const int y = c.rotation != 0 ? SH / 2 : SH / 2 - 40;
+    EXPECT_TRUE(test::Near(pic.At(c.redX, y), 255, 0, 0)) << c.what;
+  }
+}
+
 TEST(SdlWindow, LetterboxKeepsThePortraitAspect) {
   struct Case {
     int w, h;
