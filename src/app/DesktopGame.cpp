@@ -39,6 +39,7 @@
 #include "platform/core/World.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/sdl/SdlAudioBackend.h"
+#include "platform/sdl/SdlGamepads.h"
 #include "platform/sdl/SdlInputMapper.h"
 #include "platform/sdl/SdlRenderBackend.h"
 #include "platform/sdl/SdlWindow.h"
@@ -227,9 +228,8 @@ int Play(DesktopOptions o) {
   auto audio = std::make_shared<SdlAudioBackend>();
   SdlInputMapper mapper;
   UpdateViewport(*window, mapper, nullptr);
-  // Pads already plugged in arrive as device-added events.
-  const bool pads = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
-  if (!pads) Log::Warning(std::string("no game controllers: ") + SDL_GetError());
+  // SDL's table knows the common pads; the data directory's file adds others.
+  SdlGamepads pads(o.run.dataDir / SdlGamepads::MAPPING_FILE);
 
   WorldOptions options;
   options.dataDir = o.run.dataDir;
@@ -340,6 +340,7 @@ int Play(DesktopOptions o) {
           default: break;
         }
       } else {
+        pads.HandleEvent(e);
         mapper.HandleEvent(e);
       }
     }
@@ -434,7 +435,6 @@ int Play(DesktopOptions o) {
     }
   }
   backend->SetWorld(nullptr);
-  if (pads) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
   return 0;
 }
 }  // namespace
