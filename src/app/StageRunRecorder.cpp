@@ -61,6 +61,14 @@ void StageRunRecorder::BeforeStep(World& world, const std::vector<Touch>& touche
       replay_.scene = atFirstScene_ ? firstScene_ : ReplaySceneName(world, *active);
       // A stage reached through the menus starts from what was chosen and played before it.
       if (!atFirstScene_) replay_.start = CaptureStageStart(world);
+      // A start past the bounds a replay is read with would give a file nobody can load.
+      try {
+        if (replay_.start) (void)StageStartState::FromJson(replay_.start->ToJson(), "the stage run's start");
+      } catch (const ContentError& e) {
+        Log::Warning(std::string("this stage run is not kept: ") + e.what());
+        state_ = State::Unrecordable;
+        return;
+      }
       replay_.seed = seed_;
       replay_.dt = dt;
       replay_.screenWidth = world.screenWidth();
