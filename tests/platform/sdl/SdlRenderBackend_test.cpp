@@ -142,6 +142,126 @@ TEST(SdlRenderBackendCulling, SkipsOnlyWhatCannotShow) {
   }
 }
 
+// A large translucent fill (a window's dim layer) is drawn as blocks of its colour: every
+// pixel of its rectangle takes its opacity, none beyond it, seams between blocks included.
+TEST(SdlRenderBackendFills, TranslucentFillsCoverTheirRectangleAtTheirOpacity) {
+  test::UseOffscreenVideo();
+  constexpr int SW = 270, SH = 480;
+  WindowOptions wo;
+  wo.width = SW;
+  wo.height = SH;
+  wo.offscreen = true;
+  SdlWindow window(wo);
+  SdlRenderBackend backend(window, nullptr);
+  struct Case {
+    const char* what;
+    int left, top, w, h;  ///< picture pixels
+  } cases[] = {
+      {"the whole picture, more than one block each way", 0, 0, SW, SH},
+      {"a panel inside it", 20, 40, 200, 300},
+      {"small: an ordinary fill", 30, 50, 40, 20},
+  };
+  for (const Case& c : cases) {
+    DrawList frame;
+    frame.screenWidth = SW;
+    frame.screenHeight = SH;
+    frame.camera.present = true;
+    frame.camera.orthographicSize = 6;  // 40 pixels a unit, the origin at the picture's centre
+    frame.camera.background = {1, 1, 1, 1};
+    DrawItem item;
+    item.position = {(c.left + c.w * 0.5f - SW * 0.5f) / 40.0f, (SH * 0.5f - c.top - c.h * 0.5f) / 40.0f, 0};
+    item.size = {c.w / 40.0f, c.h / 40.0f};
+    item.color = {0, 0, 0, 0.6f};
+    frame.items.push_back(item);
+    const std::string file = testing::TempDir() + "fills.png";
+    backend.RequestScreenshot(file);
+    backend.Present(frame);
+    test::Picture pic(file);
+    ASSERT_TRUE(pic.ok());
+    const int right = c.left + c.w - 1, bottom = c.top + c.h - 1;
+    const int inside[][2] = {{c.left, c.top}, {right, bottom}, {c.left, bottom}, {right, c.top},
+                             {std::min(right, c.left + 256), std::min(bottom, c.top + 256)}};
+    for (const auto& xy : inside)
+      EXPECT_TRUE(test::Near(pic.At(xy[0], xy[1]), 102, 102, 102, 2)) << c.what << " at " << xy[0] << "," << xy[1];
+    const int outside[][2] = {{c.left - 1, c.top}, {right + 1, bottom}, {c.left, c.top - 1}, {right, bottom + 1}};
+    for (const auto& xy : outside) {
+      if (xy[0] < 0 || xy[0] >= SW || xy[1] < 0 || xy[1] >= SH) continue;
+      EXPECT_TRUE(test::Near(pic.At(xy[0], xy[1]), 255, 255, 255, 0)) << c.what << " at " << xy[0] << "," << xy[1];
+    }
+  }
+}
+
+// The software renderer keeps the window's pixels, so a frame redraws only where its drawing
+// differs from the last one. Whatever changes (a sprite moved, hidden, drawn in another order,
+// the camera), the picture must be the one a full redraw makes, pixel for pixel.
+TEST(SdlRenderBackendRedraw, RedrawsOnlyWhatChangedAndMatchesAFullRedraw) {
+  test::UseOffscreenVideo();
+  constexpr int SW = 270, SH = 480;
+  WindowOptions wo;
+  wo.width = SW;
+  wo.height = SH;
+  wo.offscreen = true;
+  SdlWindow kept(wo), fresh(wo);
+  SdlRenderBackend backend(kept, nullptr);
+  ASSERT_TRUE(kept.software());
+
+  auto sprite = [](const char* image, float x, float y, Color c = Color::White()) {
+    DrawItem item;
+    item.image = image;
+    item.position = {x, y, 0};
+    item.size = {1, 1};
+    item.color = c;
+    return item;
+  };
+  DrawList frame;
+  frame.screenWidth = SW;
+  frame.screenHeight = SH;
+  frame.camera.present = true;
+  frame.camera.orthographicSize = 6;
+  frame.camera.background = {0.1f, 0.1f, 0.2f, 1};
+  for (int i = 0; i < 6; ++i) frame.items.push_back(sprite("sprites/coin", -2.5f + static_cast<float>(i), 2));
+  frame.items.push_back(sprite("", -2, -2, {1, 0, 0, 0.8f}));  // the one that moves, a translucent fill
+  const std::size_t mover = frame.items.size() - 1;
+
+  int step = 0;
+  auto same = [&](const char* what) {
+    const std::string a = testing::TempDir() + "kept" + std::to_string(step) + ".png";
+    const std::string b = testing::TempDir() + "fresh" + std::to_string(step) + ".png";
+    ++step;
+    backend.RequestScreenshot(a);
+    backend.Present(frame);
+    SdlRenderBackend full(fresh, nullptr);  // a new backend draws everything
+    full.RequestScreenshot(b);
+    full.Present(frame);
+    test::Picture pa(a), pb(b);
+    EXPECT_TRUE(pa.ok() && pb.ok());
+    int differ = 0;
+    for (int y = 0; y < SH; ++y)
+      for (int x = 0; x < SW; ++x) {
+        const test::Rgba p = pa.At(x, y), q = pb.At(x, y);
+        differ += p.r != q.r || p.g != q.g || p.b != q.b;
+      }
+    EXPECT_EQ(differ, 0) << what;
+    return backend.lastRedrawn();
+  };
+  EXPECT_EQ(same("first frame"), 1.0);
+  EXPECT_EQ(same("nothing changed"), 0.0);
+  frame.items[mover].position = {1, -3, 0};
+  const double moved = same("moved");
+  EXPECT_GT(moved, 0.0);
+  EXPECT_LT(moved, 0.1);
+  frame.items.erase(frame.items.begin() + 2);  // a coin hidden
+  EXPECT_LT(same("hidden"), 0.1);
+  frame.items[mover - 1].position = {0.5f, 2, 0};  // the red fill over the fourth coin, drawn after it
+  same("over a coin");
+  std::swap(frame.items[3], frame.items[mover - 1]);  // now drawn before it: the coin on top
+  same("order swapped");
+  frame.items[0].color = {1, 1, 1, 0.5f};
+  same("faded");
+  frame.camera.position = {0.3f, 0.2f, -10};
+  EXPECT_GT(same("camera moved"), moved);
+}
+
 TEST(SdlWindow, LetterboxKeepsThePortraitAspect) {
   struct Case {
     int w, h;
