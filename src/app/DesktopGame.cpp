@@ -40,6 +40,7 @@
 #include "platform/core/World.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/sdl/SdlAudioBackend.h"
+#include "platform/sdl/SdlGamepads.h"
 #include "platform/sdl/SdlInputMapper.h"
 #include "platform/sdl/SdlRenderBackend.h"
 #include "platform/sdl/SdlWindow.h"
@@ -254,9 +255,8 @@ int Play(DesktopOptions o) {
   auto audio = std::make_shared<SdlAudioBackend>();
   SdlInputMapper mapper;
   UpdateViewport(*window, mapper, nullptr);
-  // Pads already plugged in arrive as device-added events.
-  const bool pads = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
-  if (!pads) Log::Warning(std::string("no game controllers: ") + SDL_GetError());
+  // SDL's table knows the common pads; the data directory's file adds others.
+  SdlGamepads pads(o.run.dataDir / SdlGamepads::MAPPING_FILE);
 
   WorldOptions options;
   options.dataDir = o.run.dataDir;
@@ -323,14 +323,15 @@ int Play(DesktopOptions o) {
   // Runs are kept for saving only where the world steps by the fixed dt: with --record, or
   // where the display's rate is the dt's (60 Hz), so a frame is a frame of the replay.
   const bool fixedStep = recording || std::abs(pacer.period() - static_cast<double>(o.run.dt)) < 1e-4;
-  StageRunRecorder stageRun(o.run.seed, o.run.scene);
+  // In the world's services: a clear's ranking entry carries the stage run's replay.
+  const std::shared_ptr<StageRunRecorder> stageRun = StageRunRecorder::Install(*world, o.run.seed, o.run.scene, recorder);
   bool saveWhenOver = false;
   auto saveRun = [&] {
     using S = StageRunRecorder::State;
-    switch (stageRun.state()) {
+    switch (stageRun->state()) {
       case S::Finished: {
         std::string why;
-        const std::filesystem::path file = SaveFinishedRun(o.run.dataDir, stageRun.replay(), stageRun.result(), why);
+        const std::filesystem::path file = SaveFinishedRun(o.run.dataDir, stageRun->replay(), stageRun->result(), why);
         say(file.empty() ? "This run cannot be saved: " + why : "Run saved: " + file.filename().string());
         break;
       }
@@ -366,6 +367,7 @@ int Play(DesktopOptions o) {
           default: break;
         }
       } else {
+        pads.HandleEvent(e);
         mapper.HandleEvent(e);
       }
     }
@@ -400,7 +402,7 @@ int Play(DesktopOptions o) {
     if (!script.empty()) touches = script.TouchesFor(frame, world->input().touches());
     const std::string typed = mapper.TakeTypedText();
     const float step = fixedStep ? o.run.dt : SimulationFrameTime(real);
-    stageRun.BeforeStep(*world, touches, mapper.vertical(), typed, fixedStep, step);
+    stageRun->BeforeStep(*world, touches, mapper.vertical(), typed, fixedStep, step);
     if (recording) {
       // The script format keeps an axis until it changes: record only the changes.
       std::map<std::string, float> axes;
@@ -415,9 +417,9 @@ int Play(DesktopOptions o) {
     world->Step(step);
     stats.End(render ? render->drawItemCount() : 0);
     ghosts.AfterStep(*world);
-    stageRun.AfterStep(*world);
+    stageRun->AfterStep(*world);
     if (mapper.TakeSaveRunKey()) saveRun();
-    if (saveWhenOver && stageRun.state() != StageRunRecorder::State::Ending) {
+    if (saveWhenOver && stageRun->state() != StageRunRecorder::State::Ending) {
       saveWhenOver = false;
       saveRun();
     }
@@ -466,7 +468,6 @@ int Play(DesktopOptions o) {
     }
   }
   backend->SetWorld(nullptr);
-  if (pads) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
   return 0;
 }
 }  // namespace

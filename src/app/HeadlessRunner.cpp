@@ -10,6 +10,8 @@
 #include "app/Replay.h"
 #include "app/RunRecorder.h"
 #include "app/StageGhosts.h"
+#include "app/StageRunRecorder.h"
+#include "app/StageStart.h"
 #include "app/Snapshot.h"
 #include "platform/core/ContentError.h"
 #include "platform/core/JsonFile.h"
@@ -55,6 +57,7 @@ RunOptions ReplayRunOptions(const ReplayFile& replay) {
   o.screenWidth = replay.screenWidth;
   o.screenHeight = replay.screenHeight;
   o.inputJson = replay.input;
+  o.start = replay.start;
   o.dumpFile.clear();
   return o;
 }
@@ -129,14 +132,17 @@ int RunHeadless(const RunOptions& o) {
   } finish{*world};
   try {
     PrepareDirectSceneRun(*world, o.scene);
+    if (o.start) RestoreStageStart(*world, *o.start);
     world->LoadSceneNow(o.scene);
   } catch (const ContentError& e) {
     std::fprintf(stderr, "%s\n", e.what());
     return 2;
   }
 
-  // Kept in the world's services: a clear's ranking entry carries the replay of its run.
+  // Kept in the world's services: a clear's ranking entry carries the replay of its run
+  // (of its stage part, for a stage reached through the menus).
   const std::shared_ptr<RunRecorder> recorder = RunRecorder::Install(*world, o.scene, o.dt);
+  const std::shared_ptr<StageRunRecorder> stageRun = StageRunRecorder::Install(*world, o.seed, o.scene, recorder);
   StageGhosts ghosts;
   std::vector<Touch> previous;
   FrameStats stats;
@@ -147,6 +153,7 @@ int RunHeadless(const RunOptions& o) {
     const std::string& typed = script.TextFor(f);
     recorder->Add(f, touches, axes, typed);
     for (const auto& [name, value] : axes) world->input().SetAxis(name, value);
+    stageRun->BeforeStep(*world, touches, world->input().GetAxis("Vertical"), typed, true, o.dt);
     world->input().SetFrameTouches(touches);
     if (!typed.empty() && !EventSystem::TypeText(*world, typed))
       Log::Warning("input script: frame " + std::to_string(f) + " types text, but no input field is being edited");
@@ -156,6 +163,7 @@ int RunHeadless(const RunOptions& o) {
     AwaitServiceAnswers(*world);
     previous = std::move(touches);
     ghosts.AfterStep(*world);
+    stageRun->AfterStep(*world);
     if (o.afterFrame) o.afterFrame(*world, f);
     if (o.stop && o.stop()) break;
   }

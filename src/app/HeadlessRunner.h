@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/CommandLine.h"
+#include "app/StageStartState.h"
 
 namespace bh {
 
@@ -28,6 +29,8 @@ struct RunOptions {
   int screenHeight = 1920;
   std::string inputFile;
   nlohmann::json inputJson;  ///< used instead of inputFile when set (replays)
+  /// A stage run started from the menus: the state its scene starts in (replays).
+  std::optional<StageStartState> start;
   std::string recordFile;
   std::string dumpFile = "-";  ///< "" writes no dump
   std::filesystem::path dataDir;

@@ -9,6 +9,8 @@
 
 #include "app/HeadlessRunner.h"
 #include "app/Replay.h"
+#include "app/ReplayPack.h"
+#include "app/StageStart.h"
 #include "platform/core/ContentError.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
@@ -35,6 +37,14 @@ std::string ReplaySceneName(World& world, const Scene& scene) {
 }
 }  // namespace
 
+std::shared_ptr<StageRunRecorder> StageRunRecorder::Install(World& world, std::uint64_t seed, std::string firstScene,
+                                                            std::shared_ptr<const IRunRecording> whole) {
+  auto r = std::make_shared<StageRunRecorder>(seed, std::move(firstScene));
+  r->whole_ = std::move(whole);
+  world.services().Set<IRunRecording>(r);
+  return r;
+}
+
 void StageRunRecorder::BeforeStep(World& world, const std::vector<Touch>& touches, float vertical,
                                   const std::string& text, bool fixedStep, float dt) {
   const Scene* active = world.activeScene();
@@ -47,13 +57,18 @@ void StageRunRecorder::BeforeStep(World& world, const std::vector<Touch>& touche
       recorder_ = InputRecorder{};
       replay_ = ReplayFile{};
       replay_.programVersion = BH_VERSION;
-      replay_.scene = first && !firstScene_.empty() ? firstScene_ : ReplaySceneName(world, *active);
+      atFirstScene_ = first && !firstScene_.empty();
+      replay_.scene = atFirstScene_ ? firstScene_ : ReplaySceneName(world, *active);
+      // A stage reached through the menus starts from what was chosen and played before it.
+      if (!atFirstScene_) replay_.start = CaptureStageStart(world);
       replay_.seed = seed_;
       replay_.dt = dt;
       replay_.screenWidth = world.screenWidth();
       replay_.screenHeight = world.screenHeight();
+      contentRoot_ = world.options().contentRoot;
       result_ = nullptr;
       frame_ = 0;
+      recorded_ = 0;
       endAt_ = -1;
       lastVertical_ = vertical;
     } else if (state_ != State::Finished) {
@@ -70,6 +85,7 @@ void StageRunRecorder::BeforeStep(World& world, const std::vector<Touch>& touche
   if (frame_ == 0 || vertical != lastVertical_) axes["Vertical"] = vertical;
   lastVertical_ = vertical;
   recorder_.Add(frame_, touches, axes, text);
+  recorded_ = frame_ + 1;  // a replay asked for within this step holds this step too
 }
 
 void StageRunRecorder::AfterStep(World& world) {
@@ -83,11 +99,31 @@ void StageRunRecorder::AfterStep(World& world) {
     }
   }
   if (state_ == State::Ending && frame_ >= endAt_) {
-    replay_.frames = frame_;
-    replay_.input = recorder_.ToJson();
-    replay_.contentVersion = ContentVersion(world.options().contentRoot);
+    contentRoot_ = world.options().contentRoot;
     result_ = RunResultOf(world);
     state_ = State::Finished;
+  }
+}
+
+ReplayFile StageRunRecorder::replay() const {
+  if (contentVersion_.empty() && !contentRoot_.empty()) contentVersion_ = ContentVersion(contentRoot_);
+  ReplayFile r = replay_;
+  r.frames = recorded_;
+  r.input = recorder_.ToJson();
+  r.contentVersion = contentVersion_;
+  return r;
+}
+
+std::optional<std::string> StageRunRecorder::PackedReplay() const {
+  const bool kept = state_ == State::Playing || state_ == State::Ending || state_ == State::Finished;
+  if (state_ == State::Unrecordable) return std::nullopt;
+  if ((!kept || atFirstScene_) && whole_) return whole_->PackedReplay();
+  if (!kept) return std::nullopt;
+  try {
+    return PackReplay(replay());
+  } catch (const ContentError& e) {
+    Log::Warning(std::string("the stage run's replay is not kept: ") + e.what());
+    return std::nullopt;
   }
 }
 
