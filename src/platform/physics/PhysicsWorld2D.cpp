@@ -70,6 +70,46 @@ class RayFn : public b2RayCastCallback {
  private:
   Fn fn_;
 };
+// b2TestOverlap's answer (the shapes with their skins within 10 epsilon) for the common case
+// of two unturned boxes, from their distance on each axis; GJK only when that distance lies
+// within rounding of the skins, so the answer is always GJK's. Most trigger pairs without a
+// dynamic side are such boxes (enemies on tiles), and GJK costs about 25 times as much.
+bool BoxAxes(const b2Shape* s, const b2Transform& xf, b2Vec2& lo, b2Vec2& hi) {
+  if (s->GetType() != b2Shape::e_polygon || xf.q.s != 0.0f || xf.q.c != 1.0f) return false;
+  const auto* p = static_cast<const b2PolygonShape*>(s);
+  if (p->m_count != 4) return false;
+  const b2Vec2* v = p->m_vertices;
+  const bool axisAligned = (v[0].y == v[1].y && v[1].x == v[2].x && v[2].y == v[3].y && v[3].x == v[0].x) ||
+                           (v[0].x == v[1].x && v[1].y == v[2].y && v[2].x == v[3].x && v[3].y == v[0].y);
+  if (!axisAligned) return false;
+  lo = hi = v[0];
+  for (int i = 1; i < 4; ++i) {
+    lo = b2Min(lo, v[i]);
+    hi = b2Max(hi, v[i]);
+  }
+  lo += xf.p;
+  hi += xf.p;
+  return true;
+}
+
+bool ShapesOverlap(const b2Fixture* fa, const b2Transform& xa, const b2Fixture* fb, const b2Transform& xb) {
+  const b2Shape* a = fa->GetShape();
+  const b2Shape* b = fb->GetShape();
+  b2Vec2 alo, ahi, blo, bhi;
+  if (BoxAxes(a, xa, alo, ahi) && BoxAxes(b, xb, blo, bhi)) {
+    const float dx = std::max({0.0f, blo.x - ahi.x, alo.x - bhi.x});
+    const float dy = std::max({0.0f, blo.y - ahi.y, alo.y - bhi.y});
+    const float d = std::sqrt(dx * dx + dy * dy);
+    const float skins = a->m_radius + b->m_radius;
+    const float scale = std::max({std::fabs(alo.x), std::fabs(alo.y), std::fabs(ahi.x), std::fabs(ahi.y),
+                                  std::fabs(blo.x), std::fabs(blo.y), std::fabs(bhi.x), std::fabs(bhi.y)});
+    const float margin = 1e-3f + 1e-5f * scale;  // far above GJK's rounding at these sizes
+    if (d < skins - margin) return true;
+    if (d > skins + margin) return false;
+  }
+  return b2TestOverlap(a, 0, b, 0, xa, xb);
+}
+
 template <class Fn>
 void Query(b2World& w, const b2AABB& box, Fn fn) {
   QueryFn<Fn> cb(std::move(fn));
@@ -604,7 +644,7 @@ void PhysicsWorld2D::CollectPairs(std::map<PairKey, Pair>& out) {
         const PairKey key = c->physicsId_ < o->physicsId_ ? PairKey{c->physicsId_, o->physicsId_}
                                                             : PairKey{o->physicsId_, c->physicsId_};
         if (out.count(key)) return true;
-        if (!b2TestOverlap(fc->GetShape(), 0, f->GetShape(), 0, bc->GetTransform(), bf->GetTransform())) return true;
+        if (!ShapesOverlap(fc, bc->GetTransform(), f, bf->GetTransform())) return true;
         Pair p;
         p.trigger = true;
         p.ca = c->physicsId_ < o->physicsId_ ? c : o;

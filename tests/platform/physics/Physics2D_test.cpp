@@ -106,6 +106,37 @@ TEST_F(Physics, BodyTypePairsGetTheRightCallbacks) {
   }
 }
 
+// A trigger pair with no dynamic side touches as Box2D's own contacts do: closer than the
+// two shapes' skins (0.01 each), along an axis, corner to corner, and turned.
+TEST_F(Physics, TriggerPairsWithoutADynamicSideTouchWithinTheSkins) {
+  struct Case {
+    float dx, dy, turn;  // gap between the boxes on each axis; the block's turn in degrees
+    bool touches;
+  };
+  const Case cases[] = {
+      {0.015f, -1.0f, 0, true},   {0.025f, -1.0f, 0, false},   {-1.0f, 0.015f, 0, true},
+      {-1.0f, 0.025f, 0, false},  {0.0135f, 0.0135f, 0, true}, {0.015f, 0.015f, 0, false},
+      {-0.3f, -0.3f, 0, true},    {0.0195f, -1.0f, 0, true},   {0.0205f, -1.0f, 0, false},
+      {0.03f, -1.0f, 30, true},   {0.4f, -1.0f, 30, false},
+  };
+  int i = 0;
+  for (const Case& c : cases) {
+    const std::string n = std::to_string(i);
+    const float y = 10.0f * static_cast<float>(i++);
+    Box("Probe" + n, {0, y}, Body::Kinematic, true);
+    // dx < 0: overlapping on that axis by |dx| (or the boxes share the axis for -1).
+    const float x = c.dx == -1.0f ? 0.0f : 1.0f + c.dx, by = c.dy == -1.0f ? y : y + 1.0f + c.dy;
+    GameObject& block = Box("Block" + n, {x, by});
+    block.transform().SetLocalEulerAngles({0, 0, c.turn});
+  }
+  FixedSteps(1);
+  for (int k = 0; k < i; ++k) {
+    SCOPED_TRACE("case " + std::to_string(k));
+    const std::string n = std::to_string(k);
+    EXPECT_EQ(Count("Probe" + n + ":TriggerEnter:Block" + n), cases[k].touches ? 1 : 0);
+  }
+}
+
 TEST_F(Physics, TriggerStaysEveryStepAndExitsOnSeparation) {
   Box("Zone", {0, 0}, Body::None, true);
   GameObject& mover = Box("Mover", {-1.5f, 0}, Body::Kinematic, false, {0.5f, 0.5f});
