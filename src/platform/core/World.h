@@ -209,6 +209,15 @@ class World {
   std::vector<std::unique_ptr<Subsystem>> subsystems_;
   std::map<std::type_index, Subsystem*> subsystemIndex_;
   std::shared_ptr<std::vector<Component*>> order_;
+  // Per frame hook (Update, LateUpdate, FixedUpdate), the components of the order whose hook
+  // is not known to be empty, in order: the phase walks only those. Refiltered when the order
+  // changes or a hook turned out empty.
+  struct PhaseWalk {
+    std::uint64_t generation = ~0ull;
+    bool stale = true;
+    std::shared_ptr<std::vector<Component*>> list;
+  };
+  PhaseWalk phases_[3];
   bool orderDirty_ = true;
   bool startsDue_ = true;  // a component may be waiting for its Start (set on rebuild and enable)
   std::vector<Ref<GameObject>> moved_;
