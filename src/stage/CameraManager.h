@@ -1,7 +1,8 @@
 #pragma once
 // The stage camera: shows 6.75 units across on every screen, climbs with the player (and
 // optionally follows it down), stops in the boss area and at the goal, and carries the kill
-// zone (child 0, tagged "DeathWall") below the view.
+// zone (child 0, tagged "DeathWall") below the view. It works in its parent's frame, so a
+// stage whose player starts low in the view lowers the camera's start by its parent.
 #include "platform/core/Component.h"
 #include "platform/core/Reflection.h"
 

@@ -6,8 +6,8 @@ namespace bh::test {
 
 class StageCamera : public StageTest {
  protected:
-  CameraManager& MakeCamera(bool isFall = false) {
-    GameObject& cam = world().CreateObject("Main Camera");
+  CameraManager& MakeCamera(bool isFall = false, GameObject* rig = nullptr) {
+    GameObject& cam = world().CreateObject("Main Camera", rig);
     world().CreateObject("DeathWall", &cam).SetTag("DeathWall");
     auto& c = cam.AddComponent<CameraManager>();
     c.player.Reset(player);
@@ -53,6 +53,25 @@ TEST_F(StageCamera, FollowsDownOnlyWithIsFall) {
   player->transform().SetPosition(Vec3(0.0f, -6.0f, 0.0f));
   Step();
   EXPECT_NEAR(cam.transform().position().y, -6.0f + cam.rate + 1.6f, 1e-5f);
+}
+
+// A tower stage lowers the camera's start by its parent so the player, starting at the
+// bottom of the shaft, stands clear of the knob; once it climbs, the view centres on it.
+TEST_F(StageCamera, AParentLowersTheStartAndTheClimbStillCentresOnThePlayer) {
+  BuildStage();
+  GameObject& rig = world().CreateObject("CameraRig");
+  rig.transform().SetPosition(Vec3(0.0f, -2.4f, 0.0f));
+  auto& cam = MakeCamera(false, &rig);
+  player->transform().SetPosition(Vec3(0.0f, -4.15f, 0.0f));
+  Step();
+  EXPECT_NEAR(cam.transform().position().y, -2.9f, 0.01f);
+  EXPECT_NEAR(cam.DeathWall->transform().position().y, -2.9f + 16.0f / 9.0f * -3.5f - 0.4f, 0.01f);
+  player->transform().SetPosition(Vec3(0.0f, -1.0f, 0.0f));
+  Step();
+  EXPECT_NEAR(cam.transform().position().y, -1.0f, 1e-4f);
+  player->transform().SetPosition(Vec3(0.0f, -2.0f, 0.0f));
+  Step();
+  EXPECT_NEAR(cam.transform().position().y, -1.0f, 1e-4f);
 }
 
 }  // namespace bh::test

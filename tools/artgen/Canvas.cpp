@@ -53,6 +53,13 @@ void Canvas::Composite(const Canvas& src, int dx, int dy) {
     for (int x = 0; x < src.width_; ++x) Blend(x + dx, y + dy, src.At(x, y), 1.0f);
 }
 
+Canvas Canvas::MirroredX() const {
+  Canvas out(width_, height_);
+  for (int y = 0; y < height_; ++y)
+    for (int x = 0; x < width_; ++x) out.pixels_[static_cast<std::size_t>(y) * width_ + x] = At(width_ - 1 - x, y);
+  return out;
+}
+
 std::vector<std::uint8_t> Canvas::ToRgba8() const {
   std::vector<std::uint8_t> out;
   out.reserve(pixels_.size() * 4);

@@ -32,6 +32,8 @@ class Canvas {
   void Stroke(const Sdf& shape, float width, Rgba colour, const Sdf* clip = nullptr);
   /// Draws another canvas on top at an offset (whole pixels).
   void Composite(const Canvas& src, int dx, int dy);
+  /// The picture mirrored left to right.
+  [[nodiscard]] Canvas MirroredX() const;
 
   /// 8-bit RGBA rows, top row first.
   [[nodiscard]] std::vector<std::uint8_t> ToRgba8() const;

@@ -247,6 +247,35 @@ void DrawShapes(Canvas& cv, const json& shapes, const Ctx& c, const std::string&
   for (std::size_t i = 0; i < shapes.size(); ++i) DrawShape(cv, shapes[i], c, where + "/" + std::to_string(i), clip);
 }
 
+bool HasText(const json& shapes) {
+  if (!shapes.is_array()) return false;
+  for (const json& s : shapes)
+    if (s.is_object() && s.contains("text")) return true;
+  return false;
+}
+
+// The sprite as it faces left: every shape mirrored but its letters, which stand at their
+// mirrored place and still read left to right (a sprite turned with its letters would show
+// them backwards). Runs of other shapes are drawn on a layer that is mirrored and laid on.
+Canvas FacingLeft(int w, int h, const json& shapes, const Ctx& c, const std::string& where) {
+  Canvas out(w, h);
+  std::size_t i = 0;
+  while (i < shapes.size()) {
+    if (shapes[i].contains("text")) {
+      json letters = shapes[i];
+      const auto at = Numbers(letters.at("at"), 2, c, where + "/" + std::to_string(i) + "/at");
+      letters["at"] = json::array({static_cast<float>(w) - at[0], at[1]});
+      DrawShape(out, letters, c, where + "/" + std::to_string(i), nullptr);
+      ++i;
+      continue;
+    }
+    Canvas layer(w, h);
+    for (; i < shapes.size() && !shapes[i].contains("text"); ++i) DrawShape(layer, shapes[i], c, where + "/" + std::to_string(i), nullptr);
+    out.Composite(layer.MirroredX(), 0, 0);
+  }
+  return out;
+}
+
 std::pair<int, int> SizeOf(const json& entry, const Ctx& c, const std::string& where) {
   if (!entry.contains("size")) c.Fail(where, "missing \"size\"");
   const json& s = entry.at("size");
@@ -339,6 +368,8 @@ std::vector<RenderedSprite> SpriteBook::Render(const json& d, const std::string&
       if (!e.contains("shapes")) c.Fail(where, "missing \"shapes\"");
       DrawShapes(cv, e.at("shapes"), c, where + "/shapes");
       add(name, std::move(cv), where);
+      // Drawn instead of the mirror image when the sprite faces left (flipX).
+      if (HasText(e.at("shapes"))) add(name + LEFT_SUFFIX, FacingLeft(w, h, e.at("shapes"), c, where + "/shapes"), where);
     }
   }
   if (d.contains("tilesets")) {

@@ -21,6 +21,9 @@ struct RenderedSprite {
 
 class SpriteBook {
  public:
+  /// A sprite with letters also comes as NAME@left: itself facing left with its letters
+  /// unmirrored, which the renderer draws in place of the mirror image.
+  static constexpr const char* LEFT_SUFFIX = "@left";
   /// Renders every sprite of a description; throws ContentError naming the offending entry.
   /// `file` is used in messages only.
   static std::vector<RenderedSprite> Render(const nlohmann::json& description, const std::string& file,

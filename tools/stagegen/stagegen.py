@@ -18,6 +18,9 @@ import sys
 
 CELL = 0.4
 INNER = 3.2  # half the climbable width; the walls stand just outside
+# A tower's player starts on the floor under row 0, low in the view, where the knob covers
+# it: the camera's parent lowers its start by this much (the camera works in that frame).
+TOWER_CAMERA_DROP = 2.4
 
 
 def r2(v):
@@ -62,9 +65,12 @@ class Stage:
              "timeLimit": self.time_limit()}
         return s
 
-    def scene(self, layout, game_manager, backdrop):
+    def scene(self, layout, game_manager, backdrop, camera_drop=0.0):
+        camera = self.camera(backdrop)
+        if camera_drop:
+            camera = {"name": "CameraRig", "position": [0, -camera_drop, 0], "children": [camera]}
         return {"name": self.name(), "settings": self.settings(layout),
-                "objects": [game_manager, self.camera(backdrop),
+                "objects": [game_manager, camera,
                             {"name": "GameDataController", "components": [{"type": "GameDataController"}]}]}
 
     def pick(self, pool):
@@ -102,7 +108,11 @@ class Stage:
             gates.append({"name": "SafeGate", "template": "stage/safegate",
                           "position": [r2(2.2 * side), r2(-3.95 + CELL * (rows * 2 // 3)), 0]})
         children = [{"name": "player_Tate", "position": [0, -4.15, 0]}, self.hud(),
-                    self.ground("Floor", 0, -4.4, 7.2, 0.5)]
+                    self.ground("Floor", 0, -4.4, 7.2, 0.5),
+                    # What the lowered start shows under the floor (no collider: only drawn).
+                    {"name": "Bedrock", "position": [0, -6.95, 0], "components": [
+                        {"type": "SpriteRenderer", "fields": {"sprite": "sprites/bedrock", "size": [7.2, 4.6],
+                                                              "color": self.theme["ground"], "sortingOrder": -2}}]}]
         if gates:
             children.append({"name": "Gates", "children": gates})
         children += [{"name": "Ground"}, {"name": "Enemy"}, {"name": "Item"}, {"name": "Object"},
@@ -110,7 +120,7 @@ class Stage:
                          "backTile": f"themes/chapter{self.chapter}_back",
                          "tile": [f"sprites/back_{i}" for i in range(13)]}}]}]
         gm = {"name": "GameManager", "template": "stage/stage", "components": comps, "children": children}
-        return self.scene("tower", gm, backdrop=False)
+        return self.scene("tower", gm, backdrop=False, camera_drop=TOWER_CAMERA_DROP)
 
     # ------------------------------------------------------------------ hand-laid stage
     def ground(self, name, x, y, w, h):

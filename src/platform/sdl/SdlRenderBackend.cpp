@@ -174,7 +174,14 @@ void SdlRenderBackend::DrawItem_(const DrawList& frame, const DrawItem& item, fl
     return;
   }
 
-  SDL_Texture* tex = item.image.empty() ? nullptr : textures_.Get(item.image, variant, world_ ? &world_->content() : nullptr);
+  const ContentStore* loaded = world_ ? &world_->content() : nullptr;
+  SDL_Texture* tex = nullptr;
+  bool flipX = item.flipX;
+  // A sprite with letters has its own left-facing picture: mirroring would turn the letters.
+  if (flipX && item.kind == DrawKind::Sprite && !item.image.empty()) {
+    if ((tex = textures_.FacingLeft(item.image, variant, loaded))) flipX = false;
+  }
+  if (!tex && !item.image.empty()) tex = textures_.Get(item.image, variant, loaded);
   const SDL_Color c = ToSdl(tex ? color : (variant == TextureVariant::Frozen ? FrozenColor(item.color) : color));
 
   if (item.kind == DrawKind::Tilemap) {
@@ -211,7 +218,7 @@ void SdlRenderBackend::DrawItem_(const DrawList& frame, const DrawItem& item, fl
   }
   SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
   SDL_SetTextureAlphaMod(tex, c.a);
-  const int flip = (item.flipX ? SDL_FLIP_HORIZONTAL : 0) | (item.flipY ? SDL_FLIP_VERTICAL : 0);
+  const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (item.flipY ? SDL_FLIP_VERTICAL : 0);
   const bool scrolled = item.textureOffset.x != 0.0f || item.textureOffset.y != 0.0f;
   if (!scrolled) {
     SDL_FRect dst{px - w * 0.5f, py - h * 0.5f, w, h};

@@ -129,4 +129,14 @@ SDL_Texture* SdlTextureCache::Get(std::string_view resourcePath, TextureVariant 
   return it->second.variants[static_cast<int>(variant)];
 }
 
+SDL_Texture* SdlTextureCache::FacingLeft(std::string_view resourcePath, TextureVariant variant, const ContentStore* loaded) {
+  auto it = hasLeft_.find(resourcePath);
+  const std::string left = std::string(resourcePath) + "@left";
+  if (it == hasLeft_.end()) {
+    const bool has = (loaded && loaded->FindImage(left)) || assets_.Locate(left).has_value();
+    it = hasLeft_.emplace(std::string(resourcePath), has).first;
+  }
+  return it->second ? Get(left, variant, loaded) : nullptr;
+}
+
 }  // namespace bh

@@ -30,6 +30,9 @@ class SdlTextureCache {
   /// nullptr when the resource has no image (logged once per path). A picture `loaded`
   /// holds under the path (one of a content package) comes before a generated file.
   SDL_Texture* Get(std::string_view resourcePath, TextureVariant variant, const ContentStore* loaded = nullptr);
+  /// The picture drawn for the resource facing left ("PATH@left": a sprite with letters,
+  /// which a mirror image would show backwards); nullptr, silently, when it has none.
+  SDL_Texture* FacingLeft(std::string_view resourcePath, TextureVariant variant, const ContentStore* loaded = nullptr);
 
   /// `texture` (one of this cache's) at exactly w x h pixels: a copy stretched once and
   /// kept, so the software renderer copies it pixel for pixel instead of stretching it on
@@ -62,6 +65,7 @@ class SdlTextureCache {
   SDL_Renderer* renderer_;
   GeneratedAssets assets_;
   std::map<std::string, Entry, std::less<>> entries_;
+  std::map<std::string, bool, std::less<>> hasLeft_;  // whether PATH@left exists, by PATH
   std::map<SDL_Texture*, SDL_Surface*> sources_;  // each texture's pixels, for stretched copies
   std::map<std::tuple<SDL_Texture*, int, int>, SDL_Texture*> scaled_;
   std::set<SDL_Texture*> opaque_;

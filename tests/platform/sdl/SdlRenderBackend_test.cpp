@@ -53,6 +53,32 @@ TEST_F(SdlRenderTest, SpriteIsDrawnWhereTheWorldHasItAndTheFrozenLookReplacesIts
   EXPECT_GT(block.b, block.r) << "the frozen block turns cold";
 }
 
+// Letters in a sprite would read backwards in its mirror image: a sprite that has a
+// left-facing picture (the art generator makes one for every sprite with letters) is drawn
+// from it instead when it faces left.
+TEST_F(SdlRenderTest, ASpriteWithLettersFacingLeftIsDrawnFromItsLeftPictureNotMirrored) {
+  auto* sr = world().Find("Player")->GetComponent<SpriteRenderer>();
+  sr->size = {3, 3};
+  auto shot = [&](const char* sprite, bool flip, const char* name) {
+    sr->sprite = AssetRef{sprite};
+    sr->flipX = flip;
+    return std::make_unique<test::Picture>(Shot(name));
+  };
+  const auto facingLeft = shot("sprites/enemy_boss", true, "flipped.png");
+  const auto leftPicture = shot("sprites/enemy_boss@left", false, "left.png");
+  const auto facingRight = shot("sprites/enemy_boss", false, "right.png");
+  ASSERT_TRUE(facingLeft->ok() && leftPicture->ok() && facingRight->ok());
+  int differ = 0, turned = 0;
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < W; ++x) {
+      const test::Rgba a = facingLeft->At(x, y), b = leftPicture->At(x, y), c = facingRight->At(x, y);
+      differ += !test::Near(a, b.r, b.g, b.b, 0);
+      turned += !test::Near(a, c.r, c.g, c.b, 0);
+    }
+  EXPECT_EQ(differ, 0);
+  EXPECT_GT(turned, 100);
+}
+
 TEST_F(SdlRenderTest, SceneWithoutCameraShowsTheStageWidth) {
   DrawList frame;
   frame.screenWidth = 540;

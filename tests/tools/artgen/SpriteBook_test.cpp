@@ -72,11 +72,11 @@ TEST(SpriteBook, LettersOfBothScriptsInkWhereAsked) {
       {"name": "latin", "size": 48, "shapes": [{"text": "W", "at": [30, 20], "size": 20, "color": "#000000"}]},
       {"name": "kana", "size": 48, "shapes": [{"text": "あ", "at": [18, 28], "size": 24, "color": "#000000"}]}]})");
   const auto out = SpriteBook::Render(d, "test.json", text);
-  ASSERT_EQ(out.size(), 2u);
+  ASSERT_EQ(out.size(), 4u);  // each with its left-facing picture after it
   const float want[2][2] = {{30, 20}, {18, 28}};
   for (int i = 0; i < 2; ++i) {
-    SCOPED_TRACE(out[i].name);
-    const Canvas& cv = out[i].canvas;
+    SCOPED_TRACE(out[2 * i].name);
+    const Canvas& cv = out[2 * i].canvas;
     int minX = 99, maxX = -1, minY = 99, maxY = -1, ink = 0;
     for (int y = 0; y < cv.height(); ++y)
       for (int x = 0; x < cv.width(); ++x)
@@ -86,6 +86,35 @@ TEST(SpriteBook, LettersOfBothScriptsInkWhereAsked) {
     EXPECT_NEAR((minY + maxY + 1) / 2.0f, want[i][1], 2.0f);
     EXPECT_GT(maxY - minY, 12) << "glyph about as tall as asked";
   }
+}
+
+// A left-facing enemy is drawn from its own picture: the shapes mirrored, the letters at
+// their mirrored place but still reading left to right.
+TEST(SpriteBook, SpritesWithLettersComeFacingLeftWithTheLettersUnturned) {
+  TextRasterizer text(FONT);
+  const json d = json::parse(R"({"sprites": [
+      {"name": "plain", "size": 32, "shapes": [{"rect": [0, 0, 12, 32], "fill": "#ff0000"}]},
+      {"name": "sign", "size": [48, 32], "shapes": [{"rect": [0, 0, 12, 32], "fill": "#ff0000"},
+                                                     {"text": "F", "at": [30, 16], "size": 24, "color": "#0000ff"}]}]})");
+  const auto out = SpriteBook::Render(d, "test.json", text);
+  ASSERT_EQ(out.size(), 3u);
+  EXPECT_EQ(out[0].name, "plain");
+  EXPECT_EQ(out[1].name, "sign");
+  EXPECT_EQ(out[2].name, "sign@left");
+  const Canvas &sign = out[1].canvas, &left = out[2].canvas;
+  EXPECT_EQ(Classify(left.At(42, 16)), Px::Rim);
+  EXPECT_EQ(Classify(left.At(5, 16)), Px::Clear);
+  // The letter moved from x = 30 to x = 18 unmirrored; a mirror image would differ (F is not symmetric).
+  int inked = 0, asymmetric = 0;
+  for (int y = 0; y < 32; ++y)
+    for (int dx = -9; dx <= 9; ++dx) {
+      const Rgba a = sign.At(30 + dx, y), b = left.At(18 + dx, y);
+      EXPECT_NEAR(a.a, b.a, 1e-5f) << dx << "," << y;
+      inked += a.a > 0.5f;
+      asymmetric += std::fabs(a.a - sign.At(30 - dx, y).a) > 0.5f;
+    }
+  EXPECT_GT(inked, 20);
+  EXPECT_GT(asymmetric, 5);
 }
 
 TEST(SpriteBook, ErrorsNameTheEntry) {
