@@ -35,6 +35,8 @@ def short(name):
         elif not depth:
             out.append(ch)
     name = re.sub(r"\(.*$", "", "".join(out))  # the argument list
+    if " " in name and "operator" not in name:
+        name = name.rsplit(" ", 1)[1]  # a template function's return type
     name = re.sub(r"^(bh::)+", "", name).replace("{anon}::", "")
     return name or "?"
 

@@ -66,7 +66,8 @@ Dropdown* TopmostOpenDropdown(const World& world) {
 std::vector<Graphic*> EventSystem::CollectGraphics(const World& world) {
   std::vector<std::pair<int, Graphic*>> found;
   world.ForEachObject([&](GameObject& g) {
-    if (!g.activeInHierarchy()) return;
+    // Most objects of a stage show no UI: find that out before searching the parents.
+    if (!g.GetComponent<Graphic>() || !g.activeInHierarchy()) return;
     const auto* canvas = g.GetComponentInParent<Canvas>();
     if (!canvas || !canvas->isActiveAndEnabled() || !g.GetComponent<RectTransform>()) return;
     for (Graphic* gr : g.GetComponents<Graphic>())
