@@ -57,7 +57,9 @@ def reason_of(profiles, name, what):
                       for x in p["parts"])
     line = f"callgrind of {what}: {parts}"
     box2d = p.get("watched", {}).get("b2World::Step")
-    if box2d is not None and name != "desktop":
+    named = any(x["function"].startswith("b2World::Step") or x.get("inner", "").startswith("b2World::Step")
+                for x in p["parts"])
+    if box2d is not None and name != "desktop" and not named:
         line += f"; Box2D's own step {100 * box2d:.1f} %"
     return line
 
@@ -110,10 +112,14 @@ def figures(runs, desktop, profiles):
     if b:
         add("headless real-time factor, tower-fixed", b["rtf"], "sim s / wall s", ">= 180", b["rtf"] >= 180,
             f"{b['frame_us']:.1f} us a frame", tower)
+    else:
+        add("headless real-time factor, tower-fixed", None, "sim s / wall s", ">= 180", None, "not measured")
     hi, lo = tower_runs[1600], tower_runs[120]
     if hi:
         add("tower-fixed frame, 1600 rows", hi["frame_us"] / 1000, "ms", "<= 16.7", hi["frame_us"] <= 16700,
             "the frame budget at 60 fps", tall)
+    else:
+        add("tower-fixed frame, 1600 rows", None, "ms", "<= 16.7", None, "not measured")
     if hi and lo:
         extra_frame = hi["frame_us"] - lo["frame_us"]
         extra_bare = hi["bare_us"] - lo["bare_us"]
@@ -133,6 +139,9 @@ def figures(runs, desktop, profiles):
         add("tower-fixed built stage: heap per row (120 / 400 / 1600 rows)", worst["bytes_per_row"], "bytes/row",
             "<= 16384", all(r["bytes_per_row"] <= 16384 for r in built),
             " / ".join(f"{r['bytes_per_row']:.0f}" for r in built), why)
+    else:
+        add("tower-fixed built stage: heap per row (120 / 400 / 1600 rows)", None, "bytes/row", "<= 16384", None,
+            "not measured")
 
     b = find(runs, "BM_TowerGeneratorFixed")
     if b:
