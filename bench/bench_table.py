@@ -76,16 +76,19 @@ def figures(runs, desktop, profiles):
     walkers = reason_of(profiles, "walkers", "the 200-walker frame")
     tower = reason_of(profiles, "tower120", "the tower-fixed frame (120 rows)")
     tall = reason_of(profiles, "tower1600", "the 1600-row frame")
-    for n in (50, 200, 800):
-        b = find(runs, f"BM_EnemyFrameVsBare/{n}")
-        target = "<= 2.0" if n == 200 else None
-        if b is None:
-            add(f"full frame / bare step, {n} patrolling enemies", None, "ratio", target, None, "not measured")
-            continue
-        add(f"full frame / bare step, {n} patrolling enemies", b["ratio"], "ratio", target,
-            b["ratio"] <= 2.0 if n == 200 else None,
-            f"frame {b['frame_us']:.1f} us, bare {b['bare_step_us']:.1f} us, {b['walking']:.0f} of {n} walkers moved",
-            walkers)
+    def ratios(bench, label, sizes, at, limit, note, reason):
+        """One row a size; the target applies at the size `at`."""
+        for n in sizes:
+            b = find(runs, f"{bench}/{n}")
+            target = f"<= {limit}" if n == at else None
+            if b is None:
+                add(label(n), None, "ratio", target, None, "not measured")
+            else:
+                add(label(n), b["ratio"], "ratio", target, b["ratio"] <= limit if n == at else None, note(b, n), reason)
+
+    ratios("BM_EnemyFrameVsBare", lambda n: f"full frame / bare step, {n} patrolling enemies", (50, 200, 800), 200, 2.0,
+           lambda b, n: f"frame {b['frame_us']:.1f} us, bare {b['bare_step_us']:.1f} us, "
+                        f"{b['walking']:.0f} of {n} walkers moved", walkers)
     for n in (50, 200, 800):
         b = find(runs, f"BM_FrameVsBareStep/{n}")
         if b:
@@ -99,15 +102,8 @@ def figures(runs, desktop, profiles):
                 "no profile taken for this figure")
 
     tower_runs = {n: find(runs, f"BM_TowerFrameVsBare/{n}") for n in (120, 400, 1600)}
-    for n in (120, 400, 1600):
-        b = tower_runs[n]
-        target = "<= 5" if n == 120 else None
-        if b is None:
-            add(f"tower-fixed frame / bare copy of its world, {n} rows", None, "ratio", target, None, "not measured")
-            continue
-        add(f"tower-fixed frame / bare copy of its world, {n} rows", b["ratio"], "ratio", target,
-            b["ratio"] <= 5 if n == 120 else None,
-            f"frame {b['frame_us']:.1f} us, bare {b['bare_us']:.1f} us", tower)
+    ratios("BM_TowerFrameVsBare", lambda n: f"tower-fixed frame / bare copy of its world, {n} rows", (120, 400, 1600),
+           120, 5, lambda b, n: f"frame {b['frame_us']:.1f} us, bare {b['bare_us']:.1f} us", tower)
     b = find(runs, "BM_RealTimeFactor")
     if b:
         add("headless real-time factor, tower-fixed", b["rtf"], "sim s / wall s", ">= 180", b["rtf"] >= 180,
