@@ -40,6 +40,7 @@
 #include "platform/core/World.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/sdl/SdlAudioBackend.h"
+#include "platform/sdl/SdlGamepads.h"
 #include "platform/sdl/SdlInputMapper.h"
 #include "platform/sdl/SdlRenderBackend.h"
 #include "platform/sdl/SdlWindow.h"
@@ -141,12 +142,9 @@ void DrawTextBox(SdlRenderBackend& backend, SdlWindow& window, const std::vector
   const float lineH = static_cast<float>(size) * 1.3f;
   std::size_t longest = 0;
   for (const std::string& l : lines) longest = std::max(longest, l.size());
-  SDL_Renderer* r = window.renderer();
-  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
-  SDL_SetRenderDrawColor(r, 0, 0, 0, 170);
   const SDL_FRect box{pad, top, static_cast<float>(longest) * static_cast<float>(size) * 0.55f + 2 * pad,
                       lineH * static_cast<float>(lines.size()) + pad};
-  SDL_RenderFillRectF(r, &box);
+  backend.Fill(box, {0, 0, 0, 170});
   for (std::size_t i = 0; i < lines.size(); ++i)
     backend.text().DrawString(lines[i], 2 * pad, top + pad * 0.5f + lineH * static_cast<float>(i), size, {0.85f, 1, 0.6f, 1});
 }
@@ -246,13 +244,19 @@ int Play(DesktopOptions o) {
     std::fprintf(stderr, "brindlehop: %s (use --headless or --screenshot without a display)\n", e.what());
     return 1;
   }
+  InputScript script;
+  try {
+    if (!o.run.inputFile.empty()) script = InputScript::Load(o.run.inputFile);
+  } catch (const ContentError& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+    return 2;
+  }
   auto backend = std::make_shared<SdlRenderBackend>(*window, nullptr);
   auto audio = std::make_shared<SdlAudioBackend>();
   SdlInputMapper mapper;
   UpdateViewport(*window, mapper, nullptr);
-  // Pads already plugged in arrive as device-added events.
-  const bool pads = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
-  if (!pads) Log::Warning(std::string("no game controllers: ") + SDL_GetError());
+  // SDL's table knows the common pads; the data directory's file adds others.
+  SdlGamepads pads(o.run.dataDir / SdlGamepads::MAPPING_FILE);
 
   WorldOptions options;
   options.dataDir = o.run.dataDir;
@@ -319,14 +323,15 @@ int Play(DesktopOptions o) {
   // Runs are kept for saving only where the world steps by the fixed dt: with --record, or
   // where the display's rate is the dt's (60 Hz), so a frame is a frame of the replay.
   const bool fixedStep = recording || std::abs(pacer.period() - static_cast<double>(o.run.dt)) < 1e-4;
-  StageRunRecorder stageRun(o.run.seed, o.run.scene);
+  // In the world's services: a clear's ranking entry carries the stage run's replay.
+  const std::shared_ptr<StageRunRecorder> stageRun = StageRunRecorder::Install(*world, o.run.seed, o.run.scene, recorder);
   bool saveWhenOver = false;
   auto saveRun = [&] {
     using S = StageRunRecorder::State;
-    switch (stageRun.state()) {
+    switch (stageRun->state()) {
       case S::Finished: {
         std::string why;
-        const std::filesystem::path file = SaveFinishedRun(o.run.dataDir, stageRun.replay(), stageRun.result(), why);
+        const std::filesystem::path file = SaveFinishedRun(o.run.dataDir, stageRun->replay(), stageRun->result(), why);
         say(file.empty() ? "This run cannot be saved: " + why : "Run saved: " + file.filename().string());
         break;
       }
@@ -362,6 +367,7 @@ int Play(DesktopOptions o) {
           default: break;
         }
       } else {
+        pads.HandleEvent(e);
         mapper.HandleEvent(e);
       }
     }
@@ -393,9 +399,10 @@ int Play(DesktopOptions o) {
     if (knob) knob->centre = handed->ShownPlace(knob->centre);  // the pad and keys press the knob where it is drawn
     // Fingers on the screen as the game's right-handed layout reads them (and records them).
     std::vector<Touch> touches = handed->MapDeviceTouches(mapper.TakeFrameTouches(knob ? &*knob : nullptr));
+    if (!script.empty()) touches = script.TouchesFor(frame, world->input().touches());
     const std::string typed = mapper.TakeTypedText();
     const float step = fixedStep ? o.run.dt : SimulationFrameTime(real);
-    stageRun.BeforeStep(*world, touches, mapper.vertical(), typed, fixedStep, step);
+    stageRun->BeforeStep(*world, touches, mapper.vertical(), typed, fixedStep, step);
     if (recording) {
       // The script format keeps an axis until it changes: record only the changes.
       std::map<std::string, float> axes;
@@ -410,9 +417,9 @@ int Play(DesktopOptions o) {
     world->Step(step);
     stats.End(render ? render->drawItemCount() : 0);
     ghosts.AfterStep(*world);
-    stageRun.AfterStep(*world);
+    stageRun->AfterStep(*world);
     if (mapper.TakeSaveRunKey()) saveRun();
-    if (saveWhenOver && stageRun.state() != StageRunRecorder::State::Ending) {
+    if (saveWhenOver && stageRun->state() != StageRunRecorder::State::Ending) {
       saveWhenOver = false;
       saveRun();
     }
@@ -461,7 +468,6 @@ int Play(DesktopOptions o) {
     }
   }
   backend->SetWorld(nullptr);
-  if (pads) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
   return 0;
 }
 }  // namespace
@@ -539,12 +545,13 @@ DesktopOptions ParseDesktopOptions(const CommandLine& cl) {
     }
     if (o.screenshot.empty()) throw UsageError{"--at-frame needs --screenshot FILE.png"};
   }
-  // A window run with --stats may stop by itself after --frames, to be measured.
+  // A window run with --stats may stop by itself after --frames, to be measured, and play a
+  // script of touches instead of the mouse.
   o.playFrames = o.screenshot.empty() && cl.Has("--frames") && o.run.stats ? o.run.frames : -1;
   if (o.screenshot.empty())
     for (const char* flag : {"--input", "--frames", "--dump"})
-      if (cl.Has(flag) && !(o.playFrames >= 0 && std::string_view(flag) == "--frames"))
-        throw UsageError{std::string(flag) + " is for --headless or --screenshot runs (--frames also with --stats)"};
+      if (cl.Has(flag) && !(o.playFrames >= 0 && std::string_view(flag) != "--dump"))
+        throw UsageError{std::string(flag) + " is for --headless or --screenshot runs (--frames and --input also with --stats)"};
   if (!o.screenshot.empty() && o.run.scene.empty()) throw UsageError{"--screenshot needs --scene NAME"};
   return o;
 }

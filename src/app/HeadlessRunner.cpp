@@ -10,8 +10,11 @@
 #include "app/Replay.h"
 #include "app/RunRecorder.h"
 #include "app/StageGhosts.h"
+#include "app/StageRunRecorder.h"
+#include "app/StageStart.h"
 #include "app/Snapshot.h"
 #include "platform/core/ContentError.h"
+#include "platform/core/ContentStore.h"
 #include "platform/core/JsonFile.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -20,6 +23,8 @@
 #include "platform/ui/EventSystem.h"
 
 namespace bh {
+
+namespace fs = std::filesystem;
 
 namespace {
 long long ParseInt(const std::string& flag, const std::string& v, long long min) {
@@ -46,15 +51,26 @@ std::string RecordingText(const ReplayFile& r) {
   return text;
 }
 
+std::string ReplaySceneFile(const std::string& scene) {
+  // A stage of a downloaded package is named by its source, relative to the content root.
+  std::error_code ec;
+  const fs::path p(scene);
+  if (p.is_relative() && scene.ends_with(".json") && !fs::is_regular_file(p, ec) &&
+      fs::is_regular_file(ContentStore::DefaultRoot() / p, ec))
+    return (ContentStore::DefaultRoot() / p).string();
+  return scene;
+}
+
 RunOptions ReplayRunOptions(const ReplayFile& replay) {
   RunOptions o;
-  o.scene = replay.scene;
+  o.scene = ReplaySceneFile(replay.scene);
   o.frames = replay.frames;
   o.dt = replay.dt;
   o.seed = replay.seed;
   o.screenWidth = replay.screenWidth;
   o.screenHeight = replay.screenHeight;
   o.inputJson = replay.input;
+  o.start = replay.start;
   o.dumpFile.clear();
   return o;
 }
@@ -129,14 +145,17 @@ int RunHeadless(const RunOptions& o) {
   } finish{*world};
   try {
     PrepareDirectSceneRun(*world, o.scene);
+    if (o.start) RestoreStageStart(*world, *o.start);
     world->LoadSceneNow(o.scene);
   } catch (const ContentError& e) {
     std::fprintf(stderr, "%s\n", e.what());
     return 2;
   }
 
-  // Kept in the world's services: a clear's ranking entry carries the replay of its run.
+  // Kept in the world's services: a clear's ranking entry carries the replay of its run
+  // (of its stage part, for a stage reached through the menus).
   const std::shared_ptr<RunRecorder> recorder = RunRecorder::Install(*world, o.scene, o.dt);
+  const std::shared_ptr<StageRunRecorder> stageRun = StageRunRecorder::Install(*world, o.seed, o.scene, recorder);
   StageGhosts ghosts;
   std::vector<Touch> previous;
   FrameStats stats;
@@ -147,6 +166,7 @@ int RunHeadless(const RunOptions& o) {
     const std::string& typed = script.TextFor(f);
     recorder->Add(f, touches, axes, typed);
     for (const auto& [name, value] : axes) world->input().SetAxis(name, value);
+    stageRun->BeforeStep(*world, touches, world->input().GetAxis("Vertical"), typed, true, o.dt);
     world->input().SetFrameTouches(touches);
     if (!typed.empty() && !EventSystem::TypeText(*world, typed))
       Log::Warning("input script: frame " + std::to_string(f) + " types text, but no input field is being edited");
@@ -156,6 +176,7 @@ int RunHeadless(const RunOptions& o) {
     AwaitServiceAnswers(*world);
     previous = std::move(touches);
     ghosts.AfterStep(*world);
+    stageRun->AfterStep(*world);
     if (o.afterFrame) o.afterFrame(*world, f);
     if (o.stop && o.stop()) break;
   }

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/CommandLine.h"
+#include "app/StageStartState.h"
 
 namespace bh {
 
@@ -28,6 +29,8 @@ struct RunOptions {
   int screenHeight = 1920;
   std::string inputFile;
   nlohmann::json inputJson;  ///< used instead of inputFile when set (replays)
+  /// A stage run started from the menus: the state its scene starts in (replays).
+  std::optional<StageStartState> start;
   std::string recordFile;
   std::string dumpFile = "-";  ///< "" writes no dump
   std::filesystem::path dataDir;
@@ -51,6 +54,9 @@ RunOptions ParseRunOptions(const CommandLine& cl);
 int RunHeadless(const RunOptions& options);
 
 struct ReplayFile;
+/// The file a replay's scene names: a path relative to the content root (a downloaded
+/// package's stage, by its source) made whole; anything else as it is.
+[[nodiscard]] std::string ReplaySceneFile(const std::string& scene);
 /// The options that run `replay` as it was recorded, without a dump (the data directory is
 /// the caller's).
 [[nodiscard]] RunOptions ReplayRunOptions(const ReplayFile& replay);

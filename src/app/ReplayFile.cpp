@@ -8,10 +8,12 @@
 namespace bh {
 
 nlohmann::json ReplayFile::ToJson() const {
-  return {{"format", "brindlehop-replay"}, {"version", 1},
-          {"contentVersion", contentVersion}, {"programVersion", programVersion},
-          {"scene", scene}, {"seed", seed}, {"dt", dt}, {"frames", frames},
-          {"screen", {screenWidth, screenHeight}}, {"input", input}};
+  nlohmann::json j = {{"format", "brindlehop-replay"}, {"version", 1},
+                      {"contentVersion", contentVersion}, {"programVersion", programVersion},
+                      {"scene", scene}, {"seed", seed}, {"dt", dt}, {"frames", frames},
+                      {"screen", {screenWidth, screenHeight}}, {"input", input}};
+  if (start) j["start"] = start->ToJson();
+  return j;
 }
 
 ReplayFile ReplayFile::FromJson(const nlohmann::json& j, const std::string& file) {
@@ -43,6 +45,7 @@ ReplayFile ReplayFile::FromJson(const nlohmann::json& j, const std::string& file
   r.screenWidth = screen[0].get<int>();
   r.screenHeight = screen[1].get<int>();
   r.input = need("input", [](auto& v) { return v.is_array(); }, "an input list");
+  if (j.contains("start")) r.start = StageStartState::FromJson(j["start"], file);
   (void)InputScript::Parse(j, file);  // every problem in the input named as /input/N/... of this file
   return r;
 }

@@ -1,10 +1,14 @@
 #pragma once
 // A replay file: everything a headless run needs to happen again exactly (content and
-// program versions, scene, seed, frame time, frame count, screen and input).
+// program versions, scene, seed, frame time, frame count, screen and input), and, for a
+// stage run started from the menus, the state it started in.
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
+#include <optional>
 #include <string>
+
+#include "app/StageStartState.h"
 
 namespace bh {
 
@@ -18,6 +22,9 @@ struct ReplayFile {
   int screenWidth = 1080;
   int screenHeight = 1920;
   nlohmann::json input = nlohmann::json::array();
+  /// Left out for a run that started at its scene (every older replay): the file, and so
+  /// its hash, stays as it was.
+  std::optional<StageStartState> start;
 
   [[nodiscard]] nlohmann::json ToJson() const;
   /// Throws ContentError naming `file` and the place of a problem.

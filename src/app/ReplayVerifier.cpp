@@ -58,7 +58,7 @@ RunVerdict ReplayVerifier::Run(const ReplayFile& replay) const {
     v.refused = "recorded with content " + replay.contentVersion + ", this content is " + contentVersion_;
     return v;
   }
-  if (!SceneOfContent(replay.scene, ContentStore::DefaultRoot())) {
+  if (!SceneOfContent(ReplaySceneFile(replay.scene), ContentStore::DefaultRoot())) {
     v.refused = "the scene \"" + EscapeControl(replay.scene) + "\" is not one of the content";
     return v;
   }
@@ -99,7 +99,8 @@ RunVerdict ReplayVerifier::Run(const ReplayFile& replay) const {
 }
 
 std::string ReplayVerifier::VerifyRankingEntry(const std::string& chapter, const std::string& stage,
-                                               const nlohmann::json& entry, const nlohmann::json& replays) const {
+                                               const nlohmann::json& entry, const nlohmann::json& replays,
+                                               const nlohmann::json* player) const {
   if (!entry.is_object() || !entry.contains("clearTime") || !entry["clearTime"].is_number_integer() ||
       (entry.contains("score") && !entry["score"].is_number_integer()))
     return "the entry needs a whole clearTime and score";
@@ -124,13 +125,22 @@ std::string ReplayVerifier::VerifyRankingEntry(const std::string& chapter, const
   const std::optional<long long> score =
       entry.contains("score") ? std::optional<long long>(entry["score"].get<long long>()) : std::nullopt;
   auto check = [&](const char* which, bool time, bool scoreToo) -> std::string {
-    RunVerdict v;
+    ReplayFile replay;
     try {
-      v = Run(UnpackReplay(replays[which].get<std::string>(), std::string(which) + " replay"));
+      replay = UnpackReplay(replays[which].get<std::string>(), std::string(which) + " replay");
     } catch (const ContentError& e) {
       return e.what();
     }
     const std::string name = std::string("the ") + which + " replay";
+    if (replay.start) {
+      // What the game itself never files, and what the player's record says otherwise.
+      if (replay.start->debugStage) return name + " starts with the developer's stage clock, which files no entry";
+      if (replay.start->easyMode && replay.start->chapter <= BONUS_CHAPTER_LIMIT)
+        return name + " starts in easy mode, which files no entry for a chapter stage";
+      if (replay.start->easyMode && player && player->is_object() && player->value("isEasyMode", false) != true)
+        return name + " starts in easy mode, the player's record is not in easy mode";
+    }
+    const RunVerdict v = Run(replay);
     if (!v.ran()) return name + ": " + v.refused;
     if (!v.cleared) return name + " does not reach the goal";
     const bool sameStage = v.stage == wantStage && (bonus ? v.chapter > BONUS_CHAPTER_LIMIT : v.chapter == wantChapter);

@@ -41,9 +41,14 @@ class ReplayVerifier {
 
   /// A ranking entry of "Ranking"/{chapter}/{stage}/{id} ({"clearTime", "score"}) with its
   /// replays ({"time": packed, "score": packed}; "score" left out when one run gave both).
+  /// A replay of a stage reached through the menus starts from the state it carries; one
+  /// the game never files (easy mode in a chapter stage, the developer's clock) is refused,
+  /// and with `player` (the filer's record as the database holds it) so is a start in easy
+  /// mode that the record does not share.
   /// Empty when the entry stands; otherwise the reason it does not.
   [[nodiscard]] std::string VerifyRankingEntry(const std::string& chapter, const std::string& stage,
-                                               const nlohmann::json& entry, const nlohmann::json& replays) const;
+                                               const nlohmann::json& entry, const nlohmann::json& replays,
+                                               const nlohmann::json* player = nullptr) const;
 
   [[nodiscard]] const std::string& contentVersion() const noexcept { return contentVersion_; }
 

@@ -157,11 +157,8 @@ WatchResult WatchReplayInWindow(SdlWindow& window, SdlRenderBackend& backend, co
   backend.SetOverlay([&](SdlRenderBackend& b) {
     // The replay's own pixels: the window scales the picture.
     const int size = std::max(12, replay.screenHeight / 48);
-    SDL_Renderer* r = window.renderer();
-    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(r, 0, 0, 0, 170);
     const SDL_FRect box{0, 0, static_cast<float>(replay.screenWidth), static_cast<float>(size) * 3.2f};
-    SDL_RenderFillRectF(r, &box);
+    b.Fill(box, {0, 0, 0, 170});
     b.text().DrawString(label, static_cast<float>(size) * 0.6f, static_cast<float>(size) * 0.3f, size, {1, 0.85f, 0.3f, 1});
     b.text().DrawString("Space: pause/play   Right: next frame   Esc: back", static_cast<float>(size) * 0.6f,
                         static_cast<float>(size) * 1.7f, size * 4 / 5, {0.85f, 0.85f, 0.9f, 1});

@@ -9,6 +9,8 @@
 
 #include "app/HeadlessRunner.h"
 #include "app/Replay.h"
+#include "app/ReplayPack.h"
+#include "app/StageStart.h"
 #include "platform/core/ContentError.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
@@ -23,9 +25,25 @@ namespace bh {
 namespace fs = std::filesystem;
 
 namespace {
+/// A scene of a downloaded package (mounted, so no file of its own) by its source in the
+/// content, relative to the content root: "packages/stage/stage3/scenes/3-1.json".
+std::string PackageSceneSource(const fs::path& root, const std::string& name) {
+  std::error_code ec;
+  const std::string file = name + ".json";
+  for (auto it = fs::recursive_directory_iterator(root / "packages", ec); !ec && it != fs::recursive_directory_iterator();
+       it.increment(ec))
+    if (it->path().filename() == file && it->path().parent_path().filename() == "scenes" && it->is_regular_file(ec))
+      return it->path().lexically_relative(root).generic_string();
+  return {};
+}
+
 /// How a replay names the scene: as the program was started with it, else by the name the
-/// content resolves to that file, else by its path.
+/// content resolves to that file, else (a downloaded package's) by its source in the
+/// content, else by its path.
 std::string ReplaySceneName(World& world, const Scene& scene) {
+  std::error_code ec;
+  if (!scene.name().empty() && !fs::is_regular_file(scene.path(), ec))
+    if (std::string source = PackageSceneSource(world.content().root(), scene.name()); !source.empty()) return source;
   try {
     if (!scene.name().empty() && (scene.path().empty() || world.content().ResolveScene(scene.name()) == fs::path(scene.path())))
       return scene.name();
@@ -34,6 +52,14 @@ std::string ReplaySceneName(World& world, const Scene& scene) {
   return scene.path().empty() ? scene.name() : scene.path();
 }
 }  // namespace
+
+std::shared_ptr<StageRunRecorder> StageRunRecorder::Install(World& world, std::uint64_t seed, std::string firstScene,
+                                                            std::shared_ptr<const IRunRecording> whole) {
+  auto r = std::make_shared<StageRunRecorder>(seed, std::move(firstScene));
+  r->whole_ = std::move(whole);
+  world.services().Set<IRunRecording>(r);
+  return r;
+}
 
 void StageRunRecorder::BeforeStep(World& world, const std::vector<Touch>& touches, float vertical,
                                   const std::string& text, bool fixedStep, float dt) {
@@ -47,13 +73,26 @@ void StageRunRecorder::BeforeStep(World& world, const std::vector<Touch>& touche
       recorder_ = InputRecorder{};
       replay_ = ReplayFile{};
       replay_.programVersion = BH_VERSION;
-      replay_.scene = first && !firstScene_.empty() ? firstScene_ : ReplaySceneName(world, *active);
+      atFirstScene_ = first && !firstScene_.empty();
+      replay_.scene = atFirstScene_ ? firstScene_ : ReplaySceneName(world, *active);
+      // A stage reached through the menus starts from what was chosen and played before it.
+      if (!atFirstScene_) replay_.start = CaptureStageStart(world);
+      // A start past the bounds a replay is read with would give a file nobody can load.
+      try {
+        if (replay_.start) (void)StageStartState::FromJson(replay_.start->ToJson(), "the stage run's start");
+      } catch (const ContentError& e) {
+        Log::Warning(std::string("this stage run is not kept: ") + e.what());
+        state_ = State::Unrecordable;
+        return;
+      }
       replay_.seed = seed_;
       replay_.dt = dt;
       replay_.screenWidth = world.screenWidth();
       replay_.screenHeight = world.screenHeight();
+      contentRoot_ = world.options().contentRoot;
       result_ = nullptr;
       frame_ = 0;
+      recorded_ = 0;
       endAt_ = -1;
       lastVertical_ = vertical;
     } else if (state_ != State::Finished) {
@@ -70,6 +109,7 @@ void StageRunRecorder::BeforeStep(World& world, const std::vector<Touch>& touche
   if (frame_ == 0 || vertical != lastVertical_) axes["Vertical"] = vertical;
   lastVertical_ = vertical;
   recorder_.Add(frame_, touches, axes, text);
+  recorded_ = frame_ + 1;  // a replay asked for within this step holds this step too
 }
 
 void StageRunRecorder::AfterStep(World& world) {
@@ -83,11 +123,31 @@ void StageRunRecorder::AfterStep(World& world) {
     }
   }
   if (state_ == State::Ending && frame_ >= endAt_) {
-    replay_.frames = frame_;
-    replay_.input = recorder_.ToJson();
-    replay_.contentVersion = ContentVersion(world.options().contentRoot);
+    contentRoot_ = world.options().contentRoot;
     result_ = RunResultOf(world);
     state_ = State::Finished;
+  }
+}
+
+ReplayFile StageRunRecorder::replay() const {
+  if (contentVersion_.empty() && !contentRoot_.empty()) contentVersion_ = ContentVersion(contentRoot_);
+  ReplayFile r = replay_;
+  r.frames = recorded_;
+  r.input = recorder_.ToJson();
+  r.contentVersion = contentVersion_;
+  return r;
+}
+
+std::optional<std::string> StageRunRecorder::PackedReplay() const {
+  const bool kept = state_ == State::Playing || state_ == State::Ending || state_ == State::Finished;
+  if (state_ == State::Unrecordable) return std::nullopt;
+  if ((!kept || atFirstScene_) && whole_) return whole_->PackedReplay();
+  if (!kept) return std::nullopt;
+  try {
+    return PackReplay(replay());
+  } catch (const ContentError& e) {
+    Log::Warning(std::string("the stage run's replay is not kept: ") + e.what());
+    return std::nullopt;
   }
 }
 

@@ -14,6 +14,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/services/DeviceCulture.h"
+#include "platform/services/DeviceSettings.h"
 #include "platform/services/KeyValueStore.h"
 
 namespace bh {
@@ -73,9 +74,11 @@ void LocalizationManager::DumpExtra(nlohmann::json& out) const { out["hasTable"]
 void LocalizationManager::ChooseLanguage() {
   const DatabaseManager* db = DatabaseManager::Instance;
   if (!db || !db->playerData) {
-    if (Prefs().GetString(PLAYER_ID_SAVE_NAME, "").empty())
-      currentLanguage = DeviceRegion() == JAPAN_REGION ? "ja" : "en";
-    else
+    if (Prefs().GetString(PLAYER_ID_SAVE_NAME, "").empty()) {
+      const std::string picked = Prefs().GetString(DeviceSettings::LANGUAGE_KEY, "");
+      if (!TextAssetName(picked).empty()) currentLanguage = picked;
+      else currentLanguage = DeviceRegion() == JAPAN_REGION ? "ja" : "en";
+    } else
       currentLanguage = Prefs().GetString(LANGUAGE_SAVE_NAME, "");
     return;
   }
@@ -92,6 +95,8 @@ Sequence LocalizationManager::LoadLocalizedTextRoutine() {
     Log::Warning("Invalid language type");
   } else {
     Prefs().SetString(LANGUAGE_SAVE_NAME, language);
+    // A pick from the settings follows the title's switch too, so the two never disagree.
+    if (Prefs().HasKey(DeviceSettings::LANGUAGE_KEY)) Prefs().SetString(DeviceSettings::LANGUAGE_KEY, language);
     Prefs().Save();
   }
   const std::string bundleName = BundleName(language);

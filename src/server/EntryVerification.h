@@ -36,8 +36,9 @@ class EntryVerification {
   EntryVerification& operator=(const EntryVerification&) = delete;
 
   /// The entry of "Ranking"/{chapter}/{stage}/{id} and its replays; waits for the re-run.
+  /// `player`: what the database holds of the filer's record that a replay may claim.
   Answer Verify(const std::string& chapter, const std::string& stage, const nlohmann::json& entry,
-                const nlohmann::json& replays);
+                const nlohmann::json& replays, const nlohmann::json& player = nlohmann::json::object());
 
  private:
   struct Job;

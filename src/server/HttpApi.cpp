@@ -458,9 +458,15 @@ class Api {
       if (!other || other->is_null())
         Fail(422, "Unverified", "the ranking entry was not filed: it comes without its replays at RankingReplay/" +
                                     Shown(p[1]) + "/" + Shown(p[2]) + "/" + Shown(p[3]));
+      // What the filer's record holds that a replay's start may claim (its mode).
+      json player = json::object();
+      if (IsValidDbKey(p[3])) {
+        PgTree tree(Pg());
+        if (DataSnapshot mode = tree.Read({"Player", p[3], "isEasyMode"}); mode.exists) player["isEasyMode"] = mode.value;
+      }
       // The re-run takes a while: no database connection is held meanwhile.
       Current()->Return();
-      const EntryVerification::Answer a = verification_->Verify(p[1], p[2], v, *other);
+      const EntryVerification::Answer a = verification_->Verify(p[1], p[2], v, *other, player);
       if (a.outcome == EntryVerification::Outcome::Busy) Fail(503, "Busy", a.reason);
       if (a.outcome == EntryVerification::Outcome::Refused)
         Fail(422, "Unverified", "the ranking entry was not filed: " + a.reason);

@@ -4,6 +4,9 @@
 
 #include <fstream>
 
+#include "app/ReplayPack.h"
+#include "app/ReplayVerifier.h"
+#include "common/AppScript.h"
 #include "common/DumpQuery.h"
 #include "common/PlayerDatabase.h"
 #include "common/ProgramRun.h"
@@ -13,54 +16,6 @@
 
 namespace bh::test {
 namespace {
-
-// Screen points (1080 x 1920, origin bottom-left) of the title's controls.
-struct Point {
-  float x, y;
-};
-constexpr Point START{540, 700}, ACCOUNT{540, 480};
-constexpr Point LOGIN_MAIL{540, 1000}, LOGIN_NO_LOGIN{540, 790};
-constexpr Point NO_LOGIN_OK{760, 730};
-constexpr Point SELECT_NEW{540, 1070}, SELECT_EXIST{540, 880};
-constexpr Point MAIL_EMAIL{540, 1100}, MAIL_PASSWORD{540, 940}, MAIL_LOGIN{760, 700};
-constexpr Point MESSAGE_OK{540, 760};
-constexpr Point MENU_DATA_TRANSFER{540, 1090};
-constexpr Point TRANSFER_REGISTER{540, 870};
-constexpr Point NAME_FIELD{540, 957}, NAME_OK{540, 713};
-constexpr int COVER_GONE = 150;  // the loading cover is gone about 2 s after the text table
-constexpr long long ROAD_STAGE_FIRST_FRAME = 362;  // stage 1-2 is loaded by then on the committed road
-
-/// A script of taps (pressed one frame, released the next) and typed text, 10 frames apart.
-class Script {
- public:
-  explicit Script(long long first = COVER_GONE) : frame_(first) {}
-  Script& Tap(Point p) {
-    steps_.push_back({{"frame", frame_}, {"touches", {{{"id", 0}, {"phase", "began"}, {"x", p.x}, {"y", p.y}}}}});
-    steps_.push_back({{"frame", frame_ + 1}, {"touches", {{{"id", 0}, {"phase", "ended"}, {"x", p.x}, {"y", p.y}}}}});
-    frame_ += 10;
-    return *this;
-  }
-  Script& Type(Point field, const std::string& text) {
-    Tap(field);
-    steps_.push_back({{"frame", frame_}, {"text", text}});
-    frame_ += 10;
-    return *this;
-  }
-  /// The form of the e-mail window, then its login button.
-  Script& SignIn(const std::string& email, const std::string& password) {
-    return Type(MAIL_EMAIL, email).Type(MAIL_PASSWORD, password).Tap(MAIL_LOGIN);
-  }
-  Script& Wait(int frames) {
-    frame_ += frames;
-    return *this;
-  }
-  [[nodiscard]] long long end() const { return frame_ + 30; }
-  [[nodiscard]] std::string dump() const { return steps_.dump(); }
-
- private:
-  long long frame_;
-  nlohmann::json steps_ = nlohmann::json::array();
-};
 
 class AppRun : public ::testing::Test {
  protected:
@@ -151,8 +106,11 @@ TEST_F(AppRun, AnAttachedEmailAccountBringsThePlayerBackOnANewDevice) {
 // The committed road of a player who has played the tutorial: the title, the chapter slider
 // (the first arrival opens no panel), chapter 1, stage 2's start window, the stage played
 // to its goal by its clear certificate's touches, the rank lists and the result window, and
-// back on chapter 1's map with the three new stars and the progress moved on.
-TEST_F(AppRun, TheTitleToStageOneTwoAndBackOnTheChapterMapWithItsStars) {
+// back on chapter 1's map with the three new stars and the progress moved on. The clear
+// places in the empty ranking: its entry carries the stage part of the run (from the
+// stage's first frame, with the state the menus started it in), which a re-run from nothing
+// stored brings to the entry's very clear time and score.
+TEST_F(AppRun, TheTitleToStageOneTwoAndBackOnTheChapterMapWithItsStarsAndAVerifiedEntry) {
   const auto road = std::filesystem::path(BH_TEST_DIR) / "fixtures" / "input" / "app_title_map_1-2_clear_map.json";
   {
     // The stage part is the certificate's input from the stage's first frame on: a stage
@@ -205,6 +163,19 @@ TEST_F(AppRun, TheTitleToStageOneTwoAndBackOnTheChapterMapWithItsStars) {
   EXPECT_TRUE(active(map + "/Panels/Panel1/Stage2/Clear"));
   EXPECT_EQ(sprite(map + "/Panels/Panel1/Stage3"), "sprites/map_stage_next");
   EXPECT_EQ(sprite(map + "/Panels/Panel1/Stage4"), "sprites/map_stage_locked");
+
+  const nlohmann::json entry = TreeIn(data(), "Ranking/1/2/" + id);
+  const nlohmann::json replays = TreeIn(data(), "RankingReplay/1/2/" + id);
+  ASSERT_TRUE(entry.is_object()) << entry.dump();
+  ASSERT_TRUE(replays.is_object() && replays.contains("time")) << replays.dump().substr(0, 200);
+  const ReplayFile stageRun = UnpackReplay(replays["time"].get<std::string>(), "time replay");
+  EXPECT_EQ(stageRun.scene, "1-2");
+  ASSERT_TRUE(stageRun.start.has_value()) << "a stage reached through the menus carries its start";
+  EXPECT_EQ(stageRun.start->chapter * 100 + stageRun.start->stage, 102);
+  EXPECT_GT(stageRun.start->frame, ROAD_STAGE_FIRST_FRAME - 10) << "the replay begins with the stage";
+  ::setenv("BRINDLEHOP_CONTENT", GameContent().c_str(), 1);
+  EXPECT_EQ(ReplayVerifier().VerifyRankingEntry("1", "2", entry, replays), "");
+  ::unsetenv("BRINDLEHOP_CONTENT");
 }
 
 }  // namespace

@@ -100,6 +100,76 @@ TEST_F(ReplayVerifierTest, TheFiledEntryStandsAndEveryAlterationIsRefusedWithIts
   }
 }
 
+// A stage run from the menus carries the state it started in; the verifier takes it as
+// outside input. The climb's own start written out (what a direct run starts with) stands;
+// a start out of bounds, one the game never files, or one the player's record contradicts
+// is refused with its reason.
+TEST_F(ReplayVerifierTest, AReplaysStartStateIsCheckedLikeTheRestOfIt) {
+  const Filed& f = ClimbEntry();
+  ASSERT_TRUE(f.replays.contains("time"));
+  const json run = UnpackReplay(f.replays["time"].get<std::string>(), "time replay").ToJson();
+  const json honest = {{"chapter", 2}, {"stage", 8}, {"easyMode", false}, {"debugStage", false},
+                       {"items", {{"fullHealth", false}, {"star", false}}},
+                       {"clock", {{"time", 0.0}, {"fixedTime", 0.0}, {"frame", 0}}}, {"random", {{"draws", 0}}}};
+  auto with = [&](const std::string& pointer, const json& value) {
+    json r = run;
+    r["start"] = honest;
+    if (!pointer.empty()) r["start"][json::json_pointer(pointer)] = value;
+    return json{{"time", PackText(r.dump())}};
+  };
+  EXPECT_EQ(verifier().VerifyRankingEntry("2", "8", f.entry, with("", nullptr)), "");
+
+  json bonusEntry = f.entry;
+  bonusEntry.erase("score");
+  const json notEasy = {{"isEasyMode", false}};
+  struct Case {
+    const char* what;
+    std::string chapter;
+    json entry, replays;
+    const json* player;
+    std::string reason;
+  };
+  const std::vector<Case> cases{
+      {"unknown key", "2", f.entry, with("/lives", 99), nullptr, "/start/lives: unknown key"},
+      {"chapter out of range", "2", f.entry, with("/chapter", 0), nullptr, "/start/chapter"},
+      {"stage not a number", "2", f.entry, with("/stage", "8"), nullptr, "/start/stage"},
+      {"too many draws", "2", f.entry, with("/random/draws", StageStartState::MAX_DRAWS + 1), nullptr, "/start/random/draws"},
+      {"physics clock ahead", "2", f.entry, with("/clock/fixedTime", 5.0), nullptr, "within one physics step"},
+      {"an item beyond the two", "2", f.entry, with("/items/life", true), nullptr, "/start/items/life: unknown key"},
+      {"easy mode in a chapter", "2", f.entry, with("/easyMode", true), nullptr, "starts in easy mode, which files no entry"},
+      {"developer's clock", "2", f.entry, with("/debugStage", true), nullptr, "developer's stage clock"},
+      {"another chapter claimed", "2", f.entry, with("/chapter", 3), nullptr, "plays 3-8, the entry is of 2-8"},
+      {"easy mode the record lacks", "Bounus", bonusEntry,
+       [&] {
+         json r = run;
+         r["start"] = honest;
+         r["start"]["chapter"] = 101;
+         r["start"]["easyMode"] = true;
+         return json{{"time", PackText(r.dump())}};
+       }(),
+       &notEasy, "the player's record is not in easy mode"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string reason = verifier().VerifyRankingEntry(c.chapter, "8", c.entry, c.replays, c.player);
+    EXPECT_NE(reason.find(c.reason), std::string::npos) << reason;
+  }
+}
+
+// A stage of a downloaded package is named in its replay by its source under the content
+// root; such a replay re-runs from that file, and a path out of the content stays refused.
+TEST_F(ReplayVerifierTest, APackageStageIsNamedByItsSourceInTheContent) {
+  ReplayFile r = ReplayFile::FromJson(ReadJsonFile((GameContent() / "certificates" / "3-1.replay.json").string()), "3-1");
+  r.contentVersion = verifier().contentVersion();
+  r.scene = "packages/stage/stage3/scenes/3-1.json";
+  const RunVerdict v = verifier().Run(r);
+  ASSERT_TRUE(v.ran()) << v.refused;
+  EXPECT_TRUE(v.cleared);
+  EXPECT_EQ(v.chapter * 100 + v.stage, 301);
+  r.scene = "packages/../../scenes/x.json";
+  EXPECT_FALSE(verifier().Run(r).ran());
+}
+
 TEST_F(ReplayVerifierTest, ARunBeyondItsBudgetsIsRefused) {
   const Filed& f = ClimbEntry();
   ASSERT_TRUE(f.replays.contains("time"));

@@ -1,7 +1,8 @@
 // The game against a real brindlehop-server: a scripted headless clear of "sandbox-goal"
 // files its stars and its ranking entry on the server, and `brindlehop db get --server`
 // shows them (the player's own record as the device of the run's data directory); a server
-// that is down leaves the stage running.
+// that is down leaves the stage running. The road through the title and the menus files its
+// clear's entry on a verifying server, and one whose replay claims another start is refused.
 #include <gtest/gtest.h>
 
 #include <netinet/in.h>
@@ -10,10 +11,18 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <fstream>
+#include <thread>
 
+#include "app/ReplayPack.h"
+#include "common/AppScript.h"
 #include "common/LocalServer.h"
 #include "common/ProgramRun.h"
 #include "common/TestWorld.h"
+#include "online/OnlineKeys.h"
+#include "platform/services/HttpJsonDatabase.h"
+#include "platform/services/ServerConnection.h"
+#include "platform/services/SqliteKeyValueStore.h"
 
 namespace bh::test {
 
@@ -42,6 +51,28 @@ int ClosedPort() {
   ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
   ::close(fd);
   return ntohs(a.sin_port);
+}
+/// Writes through the game's own client, as the device of `data` (its player and secret);
+/// the server's error text, empty when the write was taken.
+std::string WriteAsDevice(const std::string& url, const std::filesystem::path& data,
+                          std::vector<std::pair<DbPath, nlohmann::json>> entries) {
+  std::vector<std::function<void()>> posted;
+  auto store = std::make_shared<SqliteKeyValueStore>(data / "prefs.sqlite");
+  ServerConnection::Options o;
+  o.makeSecret = false;
+  o.deviceStore = [store] { return store.get(); };
+  auto server = std::make_shared<ServerConnection>(
+      url, [&posted](std::function<void()> fn, float) { posted.push_back(std::move(fn)); }, o);
+  auto db = std::make_shared<HttpJsonDatabase>(server, [store] { return store->GetString(PLAYER_ID_SAVE_NAME, ""); });
+  std::optional<std::string> error;
+  db->Update(std::move(entries), [&](const std::string& e) { error = e; });
+  while (!error && db->busy()) {
+    auto batch = std::move(posted);
+    posted.clear();
+    for (auto& fn : batch) fn();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return error.value_or("no answer");
 }
 }  // namespace
 
@@ -102,6 +133,63 @@ TEST(ServerRun, AScriptedClearFilesItsStarsAndRankingEntryOnTheServer) {
   const ProgramResult stranger = RunBrindlehop("db get Player/" + id + " --server " + server.url(), dir);
   EXPECT_EQ(stranger.code, 1);
   EXPECT_NE(stranger.err.find("Unauthenticated"), std::string::npos) << stranger.err;
+}
+
+// The road of AppRun (the title, chapter 1's map, stage 1-2 played by its certificate's
+// touches, the rank lists) against a verifying server: the clear's entry is filed with the
+// stage run's replay and stands; the same entry with a replay claiming easy mode, which the
+// game never ranks in a chapter, is refused with that reason and changes nothing.
+TEST(ServerRun, AClearThroughTheMenusFilesAVerifiedEntryAndATamperedStartIsRefused) {
+  LocalServer& server = LocalServer::Shared();
+  if (!server.available()) {
+    if (server.notInstalled()) GTEST_SKIP() << server.skipReason();
+    FAIL() << server.skipReason();
+  }
+  const LocalServer::Process verifying = server.StartProcess("BRINDLEHOP_VERIFY_RANKINGS=1");
+  ASSERT_FALSE(verifying.url.empty()) << "a verifying server process starts";
+  const std::string url = verifying.url;
+  TempDir dir;
+  const std::filesystem::path data = dir.path() / "data";
+  auto app = [&](const std::string& input, long long frames) {
+    return RunBrindlehop("--headless --app --frames " + std::to_string(frames) + " --dump '' --input '" + input +
+                             "' --data-dir '" + data.string() + "' --server " + url,
+                         dir, "LANG=en_US.UTF-8 LC_ALL= BRINDLEHOP_CONTENT='" + GameContent().string() + "'");
+  };
+  const Script named = Script().Tap(START).Tap(LOGIN_NO_LOGIN).Tap(NO_LOGIN_OK).Wait(100).Type(NAME_FIELD, "Runner").Tap(NAME_OK);
+  const std::string first = (dir.path() / "name.json").string();
+  std::ofstream(first) << named.dump();
+  const ProgramResult made = app(first, named.end());
+  ASSERT_EQ(made.code, 0) << made.err;
+  const std::string id = StoredText(data / "prefs.sqlite", "PLAYER_ID");
+  ASSERT_FALSE(id.empty()) << made.err;
+  ASSERT_EQ(WriteAsDevice(url, data, {{{"Player", id, "stageProgress"}, "0-1"}}), "") << "the tutorial played";
+
+  const auto road = std::filesystem::path(BH_TEST_DIR) / "fixtures" / "input" / "app_title_map_1-2_clear_map.json";
+  const ProgramResult played = app(road.string(), 900);
+  ASSERT_EQ(played.code, 0) << played.err;
+  EXPECT_EQ(played.err.find("Unverified"), std::string::npos) << played.err;
+  const ProgramResult ranking = RunBrindlehop("db get Ranking/1/2 --server " + url, dir);
+  ASSERT_EQ(ranking.code, 0) << ranking.err;
+  const auto entries = nlohmann::json::parse(ranking.out, nullptr, false);
+  ASSERT_TRUE(entries.is_object() && entries.contains(id)) << ranking.out << played.err;
+  const nlohmann::json entry = entries[id];
+  EXPECT_EQ(entry["userName"], "Runner");
+  const ProgramResult kept = RunBrindlehop("db get RankingReplay/1/2/" + id + " --server " + url, dir);
+  ASSERT_EQ(kept.code, 0) << kept.err;
+  const auto replays = nlohmann::json::parse(kept.out, nullptr, false);
+  ASSERT_TRUE(replays.is_object() && replays.contains("time")) << kept.out.substr(0, 200);
+
+  nlohmann::json tampered = UnpackReplay(replays["time"].get<std::string>(), "time replay").ToJson();
+  ASSERT_TRUE(tampered.contains("start"));
+  tampered["start"]["easyMode"] = true;
+  nlohmann::json faster = entry;
+  faster["clearTime"] = entry["clearTime"].get<int>() - 1;
+  const std::string refused =
+      WriteAsDevice(url, data, {{{"Ranking", "1", "2", id}, faster},
+                                         {{"RankingReplay", "1", "2", id}, {{"time", PackText(tampered.dump())}}}});
+  EXPECT_NE(refused.find("starts in easy mode, which files no entry"), std::string::npos) << refused;
+  const ProgramResult after = RunBrindlehop("db get Ranking/1/2/" + id + " --server " + url, dir);
+  EXPECT_EQ(nlohmann::json::parse(after.out, nullptr, false), entry) << "nothing written";
 }
 
 }  // namespace bh::test

@@ -66,7 +66,7 @@ class Collider2D : public Component {
   bool attachDirty_ = true;
 };
 
-class BoxCollider2D : public Collider2D {
+class BoxCollider2D final : public Collider2D {
  public:
   [[nodiscard]] Vec2 size() const noexcept { return size_; }
   void SetSize(const Vec2& s);

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 #include <unordered_set>
 
 #include "platform/core/Component.h"
@@ -69,6 +70,46 @@ class RayFn : public b2RayCastCallback {
  private:
   Fn fn_;
 };
+// b2TestOverlap's answer (the shapes with their skins within 10 epsilon) for the common case
+// of two unturned boxes, from their distance on each axis; GJK only when that distance lies
+// within rounding of the skins, so the answer is always GJK's. Most trigger pairs without a
+// dynamic side are such boxes (enemies on tiles), and GJK costs about 25 times as much.
+bool BoxAxes(const b2Shape* s, const b2Transform& xf, b2Vec2& lo, b2Vec2& hi) {
+  if (s->GetType() != b2Shape::e_polygon || xf.q.s != 0.0f || xf.q.c != 1.0f) return false;
+  const auto* p = static_cast<const b2PolygonShape*>(s);
+  if (p->m_count != 4) return false;
+  const b2Vec2* v = p->m_vertices;
+  const bool axisAligned = (v[0].y == v[1].y && v[1].x == v[2].x && v[2].y == v[3].y && v[3].x == v[0].x) ||
+                           (v[0].x == v[1].x && v[1].y == v[2].y && v[2].x == v[3].x && v[3].y == v[0].y);
+  if (!axisAligned) return false;
+  lo = hi = v[0];
+  for (int i = 1; i < 4; ++i) {
+    lo = b2Min(lo, v[i]);
+    hi = b2Max(hi, v[i]);
+  }
+  lo += xf.p;
+  hi += xf.p;
+  return true;
+}
+
+bool ShapesOverlap(const b2Fixture* fa, const b2Transform& xa, const b2Fixture* fb, const b2Transform& xb) {
+  const b2Shape* a = fa->GetShape();
+  const b2Shape* b = fb->GetShape();
+  b2Vec2 alo, ahi, blo, bhi;
+  if (BoxAxes(a, xa, alo, ahi) && BoxAxes(b, xb, blo, bhi)) {
+    const float dx = std::max({0.0f, blo.x - ahi.x, alo.x - bhi.x});
+    const float dy = std::max({0.0f, blo.y - ahi.y, alo.y - bhi.y});
+    const float d = std::sqrt(dx * dx + dy * dy);
+    const float skins = a->m_radius + b->m_radius;
+    const float scale = std::max({std::fabs(alo.x), std::fabs(alo.y), std::fabs(ahi.x), std::fabs(ahi.y),
+                                  std::fabs(blo.x), std::fabs(blo.y), std::fabs(bhi.x), std::fabs(bhi.y)});
+    const float margin = 1e-3f + 1e-5f * scale;  // far above GJK's rounding at these sizes
+    if (d < skins - margin) return true;
+    if (d > skins + margin) return false;
+  }
+  return b2TestOverlap(a, 0, b, 0, xa, xb);
+}
+
 template <class Fn>
 void Query(b2World& w, const b2AABB& box, Fn fn) {
   QueryFn<Fn> cb(std::move(fn));
@@ -355,11 +396,14 @@ void PhysicsWorld2D::SyncBody(Rigidbody2D& rb) {
 
 void PhysicsWorld2D::CollectMoved(const GameObject& g, std::vector<Rigidbody2D*>& bodies,
                                   std::vector<Collider2D*>& colliders) {
+  // Exact type tests, not casts: both types are final, and this runs for every object a
+  // probe's sync finds moved.
   for (auto& comp : g.components()) {
-    if (auto* rb = dynamic_cast<Rigidbody2D*>(comp.get())) {
-      if (rb->physicsId_) bodies.push_back(rb);
-    } else if (auto* c = dynamic_cast<Collider2D*>(comp.get())) {
-      if (c->physicsId_ && c->box_) colliders.push_back(c);
+    const std::type_info& type = typeid(*comp);
+    if (type == typeid(Rigidbody2D)) {
+      if (auto* rb = static_cast<Rigidbody2D*>(comp.get()); rb->physicsId_) bodies.push_back(rb);
+    } else if (type == typeid(BoxCollider2D)) {
+      if (auto* c = static_cast<BoxCollider2D*>(comp.get()); c->physicsId_) colliders.push_back(c);
     }
   }
   for (auto& child : g.children()) CollectMoved(*child, bodies, colliders);
@@ -600,7 +644,7 @@ void PhysicsWorld2D::CollectPairs(std::map<PairKey, Pair>& out) {
         const PairKey key = c->physicsId_ < o->physicsId_ ? PairKey{c->physicsId_, o->physicsId_}
                                                             : PairKey{o->physicsId_, c->physicsId_};
         if (out.count(key)) return true;
-        if (!b2TestOverlap(fc->GetShape(), 0, f->GetShape(), 0, bc->GetTransform(), bf->GetTransform())) return true;
+        if (!ShapesOverlap(fc, bc->GetTransform(), f, bf->GetTransform())) return true;
         Pair p;
         p.trigger = true;
         p.ca = c->physicsId_ < o->physicsId_ ? c : o;
@@ -673,13 +717,23 @@ std::vector<Collider2D*> PhysicsWorld2D::PointQuery(const Vec2& p, int layerMask
   std::vector<Collider2D*> out;
   b2AABB box;
   box.lowerBound = box.upperBound = B(p);
+  if (firstOnly) {
+    // The first by id is all a probe wants: no list to gather and sort.
+    Collider2D* first = nullptr;
+    Query(*b2_, box, [&](b2Fixture* f) {
+      Collider2D* c = ColliderOf(f);
+      if ((!first || c->physicsId_ < first->physicsId_) && InMask(*c, layerMask) && f->TestPoint(B(p))) first = c;
+      return true;
+    });
+    if (first) out.push_back(first);
+    return out;
+  }
   Query(*b2_, box, [&](b2Fixture* f) {
     Collider2D* c = ColliderOf(f);
     if (InMask(*c, layerMask) && f->TestPoint(B(p))) out.push_back(c);
     return true;
   });
   std::sort(out.begin(), out.end(), [](Collider2D* a, Collider2D* b) { return a->physicsId_ < b->physicsId_; });
-  if (firstOnly && out.size() > 1) out.resize(1);
   return out;
 }
 
@@ -773,8 +827,7 @@ std::vector<RaycastHit2D> PhysicsWorld2D::Raycast(const Vec2& origin, const Vec2
   // Box2D skips a shape the ray starts in; the game reports it at distance 0.
   std::vector<RaycastHit2D> out;
   if (len == 0.0f || !((p2 - p1).LengthSquared() > 0.0f)) {  // a point query; Box2D would assert
-    for (Collider2D* c : PointQuery(origin, layerMask, false)) out.push_back(RaycastHit2D{c, origin, -d, 0.0f, 0.0f});
-    if (firstOnly && out.size() > 1) out.resize(1);
+    for (Collider2D* c : PointQuery(origin, layerMask, firstOnly)) out.push_back(RaycastHit2D{c, origin, -d, 0.0f, 0.0f});
     return out;
   }
 
@@ -794,7 +847,11 @@ std::vector<RaycastHit2D> PhysicsWorld2D::Raycast(const Vec2& origin, const Vec2
     float RayCastCallback(const b2RayCastInput& input, int32 proxyId) {
       const auto* proxy = static_cast<const b2FixtureProxy*>(broadPhase->GetUserData(proxyId));
       b2Fixture* f = proxy->fixture;
-      // Shape tests before the mask: the mask reads the collider's object, far away in memory.
+      // A shape outside the mask adds nothing and never shortens the ray: the mask first, as
+      // probes mostly look for one or two layers among many shapes (the gunners' rays cross
+      // every tile of their row looking for the player).
+      Collider2D* c = ColliderOf(f);
+      if (!self->InMask(*c, layerMask)) return input.maxFraction;
       // The proxy's box holds the shape at its current pose (and its swept one after a step),
       // so a start outside the box is outside the shape: most shapes along a long ray skip
       // the polygon test.
@@ -802,13 +859,11 @@ std::vector<RaycastHit2D> PhysicsWorld2D::Raycast(const Vec2& origin, const Vec2
       const bool mayHold = input.p1.x >= box.lowerBound.x && input.p1.x <= box.upperBound.x &&
                            input.p1.y >= box.lowerBound.y && input.p1.y <= box.upperBound.y;
       if (mayHold && f->TestPoint(input.p1)) {
-        if (Collider2D* c = ColliderOf(f); self->InMask(*c, layerMask)) inside->push_back(c);
+        inside->push_back(c);
         return input.maxFraction;
       }
       b2RayCastOutput o;
       if (!f->RayCast(&o, input, proxy->childIndex)) return input.maxFraction;
-      Collider2D* c = ColliderOf(f);
-      if (!self->InMask(*c, layerMask)) return input.maxFraction;
       const float fraction = o.fraction;
       const b2Vec2 point = (1.0f - fraction) * input.p1 + fraction * input.p2;
       hits->push_back(RaycastHit2D{c, V(point), V(o.normal), fraction * length, 0.0f});

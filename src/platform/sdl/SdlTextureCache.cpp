@@ -8,16 +8,29 @@
 
 namespace bh {
 
+namespace {
+/// A texture of `s` in the layout of the window's pixels (SDL's software blitter blends
+/// per-pixel alpha many times faster when the channels of source and target line up).
+SDL_Texture* WindowTexture(SDL_Renderer* renderer, SDL_Surface* s) {
+  SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_Texture* t = argb ? SDL_CreateTextureFromSurface(renderer, argb) : nullptr;
+  SDL_FreeSurface(argb);
+  return t;
+}
+}  // namespace
+
 SdlTextureCache::SdlTextureCache(SDL_Renderer* renderer, GeneratedAssets assets)
     : renderer_(renderer), assets_(std::move(assets)) {}
 
 SdlTextureCache::~SdlTextureCache() {
   DropScaled();
+  for (auto& [rgb, t] : solids_) SDL_DestroyTexture(t);
   for (auto& [path, e] : entries_) Free(e);
 }
 
 void SdlTextureCache::Free(Entry& e) {
   DropScaled();
+  ++generation_;
   for (SDL_Texture*& t : e.variants) {
     if (auto it = sources_.find(t); it != sources_.end()) {
       SDL_FreeSurface(it->second);
@@ -29,6 +42,7 @@ void SdlTextureCache::Free(Entry& e) {
 }
 
 void SdlTextureCache::DropScaled() {
+  if (!scaled_.empty()) ++generation_;
   for (auto& [key, t] : scaled_) SDL_DestroyTexture(t);
   scaled_.clear();
   opaque_.clear();
@@ -47,7 +61,7 @@ SDL_Texture* SdlTextureCache::Scaled(SDL_Texture* texture, int w, int h) {
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
   if (!s) return texture;
   // The same filter the renderer stretches with ("linear"), once.
-  SDL_Texture* t = SDL_SoftStretchLinear(src->second, nullptr, s, nullptr) == 0 ? SDL_CreateTextureFromSurface(renderer_, s) : nullptr;
+  SDL_Texture* t = SDL_SoftStretchLinear(src->second, nullptr, s, nullptr) == 0 ? WindowTexture(renderer_, s) : nullptr;
   bool opaque = t != nullptr;
   SDL_LockSurface(s);
   for (int y = 0; opaque && y < h; ++y) {
@@ -61,6 +75,25 @@ SDL_Texture* SdlTextureCache::Scaled(SDL_Texture* texture, int w, int h) {
   scaled_.emplace(key, t);
   if (opaque) opaque_.insert(t);
   scaledPixels_ += static_cast<long long>(w) * h;
+  return t;
+}
+
+SDL_Texture* SdlTextureCache::Solid(unsigned char r, unsigned char g, unsigned char b) {
+  const unsigned rgb = (static_cast<unsigned>(r) << 16) | (static_cast<unsigned>(g) << 8) | b;
+  if (auto it = solids_.find(rgb); it != solids_.end()) return it->second;
+  if (solids_.size() >= MAX_SOLIDS) {
+    ++generation_;
+    for (auto& [key, t] : solids_) SDL_DestroyTexture(t);
+    solids_.clear();
+  }
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, SOLID_SIZE, SOLID_SIZE, 32, SDL_PIXELFORMAT_RGB888);
+  if (!s) return nullptr;
+  SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, r, g, b));
+  SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
+  SDL_FreeSurface(s);
+  if (!t) return nullptr;
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  solids_.emplace(rgb, t);
   return t;
 }
 
@@ -79,7 +112,7 @@ void SdlTextureCache::MakeVariants(Entry& e, SDL_Surface* loaded, const std::str
     Log::Warning("sprite \"" + path + "\": cannot read " + from + ": " + IMG_GetError());
     return;
   }
-  e.variants[0] = SDL_CreateTextureFromSurface(renderer_, s);
+  e.variants[0] = WindowTexture(renderer_, s);
   if (e.variants[0]) sources_[e.variants[0]] = SDL_DuplicateSurface(s);
   SDL_LockSurface(s);
   for (int pass = 1; pass <= 2; ++pass) {
@@ -95,7 +128,7 @@ void SdlTextureCache::MakeVariants(Entry& e, SDL_Surface* loaded, const std::str
       }
     }
     SDL_UnlockSurface(v);
-    e.variants[pass] = SDL_CreateTextureFromSurface(renderer_, v);
+    e.variants[pass] = WindowTexture(renderer_, v);
     if (e.variants[pass]) sources_[e.variants[pass]] = v;
     else SDL_FreeSurface(v);
   }

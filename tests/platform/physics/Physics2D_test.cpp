@@ -106,6 +106,37 @@ TEST_F(Physics, BodyTypePairsGetTheRightCallbacks) {
   }
 }
 
+// A trigger pair with no dynamic side touches as Box2D's own contacts do: closer than the
+// two shapes' skins (0.01 each), along an axis, corner to corner, and turned.
+TEST_F(Physics, TriggerPairsWithoutADynamicSideTouchWithinTheSkins) {
+  struct Case {
+    float dx, dy, turn;  // gap between the boxes on each axis; the block's turn in degrees
+    bool touches;
+  };
+  const Case cases[] = {
+      {0.015f, -1.0f, 0, true},   {0.025f, -1.0f, 0, false},   {-1.0f, 0.015f, 0, true},
+      {-1.0f, 0.025f, 0, false},  {0.0135f, 0.0135f, 0, true}, {0.015f, 0.015f, 0, false},
+      {-0.3f, -0.3f, 0, true},    {0.0195f, -1.0f, 0, true},   {0.0205f, -1.0f, 0, false},
+      {0.03f, -1.0f, 30, true},   {0.4f, -1.0f, 30, false},
+  };
+  int i = 0;
+  for (const Case& c : cases) {
+    const std::string n = std::to_string(i);
+    const float y = 10.0f * static_cast<float>(i++);
+    Box("Probe" + n, {0, y}, Body::Kinematic, true);
+    // dx < 0: overlapping on that axis by |dx| (or the boxes share the axis for -1).
+    const float x = c.dx == -1.0f ? 0.0f : 1.0f + c.dx, by = c.dy == -1.0f ? y : y + 1.0f + c.dy;
+    GameObject& block = Box("Block" + n, {x, by});
+    block.transform().SetLocalEulerAngles({0, 0, c.turn});
+  }
+  FixedSteps(1);
+  for (int k = 0; k < i; ++k) {
+    SCOPED_TRACE("case " + std::to_string(k));
+    const std::string n = std::to_string(k);
+    EXPECT_EQ(Count("Probe" + n + ":TriggerEnter:Block" + n), cases[k].touches ? 1 : 0);
+  }
+}
+
 TEST_F(Physics, TriggerStaysEveryStepAndExitsOnSeparation) {
   Box("Zone", {0, 0}, Body::None, true);
   GameObject& mover = Box("Mover", {-1.5f, 0}, Body::Kinematic, false, {0.5f, 0.5f});
@@ -255,6 +286,32 @@ TEST_F(Physics, RayCasts) {
 
   EXPECT_EQ(Physics2D::OverlapBoxAll({3, 0}, {3.2f, 0.5f}).size(), 2u);
   EXPECT_EQ(Physics2D::OverlapPointAll({4, 0}, 1).size(), 0u);  // trigger is on layer 3
+}
+
+// First-hit queries keep the earliest-created collider of the mask, whatever the broad
+// phase's order, and shapes outside the mask neither answer nor shorten a ray.
+TEST_F(Physics, FirstHitQueriesKeepTheEarliestColliderInTheMask) {
+  GameObject& a = Box("A", {0, 0});
+  GameObject& b = Box("B", {0, 0});
+  b.SetLayer(3);
+  Box("C", {0, 0});
+  GameObject& wall = Box("Wall", {3, 0});
+  wall.SetLayer(3);
+  Box("Target", {6, 0});
+  auto* cA = a.GetComponent<BoxCollider2D>();
+  auto* cB = b.GetComponent<BoxCollider2D>();
+  EXPECT_EQ(Physics2D::OverlapPoint({0, 0}), cA);
+  EXPECT_EQ(Physics2D::OverlapPoint({0, 0}, 1 << 3), cB);
+  EXPECT_EQ(Physics2D::Raycast({0, 0}, {0, 0}, 1.0f).collider, cA);
+  EXPECT_EQ(Physics2D::Raycast({0, 0}, {1, 0}, 10.0f, 1 << 3).collider, cB);  // starts inside B
+  cA->SetEnabled(false);
+  cA->SetEnabled(true);  // back with a new, later id
+  FixedSteps(1);
+  EXPECT_EQ(Physics2D::OverlapPoint({0, 0}), cB);
+  EXPECT_EQ(Physics2D::Raycast({0, 0}, {0, 0}, 1.0f, 1).collider->gameObject().name(), "C");
+  const RaycastHit2D h = Physics2D::Raycast({1, 0}, {1, 0}, Physics2D::Infinity, 1);  // past the wall
+  EXPECT_EQ(h.gameObject()->name(), "Target");
+  EXPECT_NEAR(h.distance, 4.5f, 1e-4f);
 }
 
 TEST_F(Physics, ForceActsForOneStepImpulseAtOnce) {
