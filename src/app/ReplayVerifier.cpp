@@ -58,7 +58,7 @@ RunVerdict ReplayVerifier::Run(const ReplayFile& replay) const {
     v.refused = "recorded with content " + replay.contentVersion + ", this content is " + contentVersion_;
     return v;
   }
-  if (!SceneOfContent(replay.scene, ContentStore::DefaultRoot())) {
+  if (!SceneOfContent(ReplaySceneFile(replay.scene), ContentStore::DefaultRoot())) {
     v.refused = "the scene \"" + EscapeControl(replay.scene) + "\" is not one of the content";
     return v;
   }
