@@ -35,8 +35,9 @@ class SdlDrawOps {
   [[nodiscard]] std::size_t size() const noexcept { return now_.ops.size(); }
   [[nodiscard]] SDL_Renderer* renderer() const noexcept { return renderer_; }
 
-  /// Above this share of the picture, the frame is drawn whole, unclipped.
-  static constexpr double WHOLE_ABOVE = 0.6;
+  /// Above this share of the picture, the frame is drawn whole, unclipped (measured: clipped
+  /// passes cost more per pixel than one whole pass).
+  static constexpr double WHOLE_ABOVE = 0.3;
   /// Differing rectangles are merged down to at most this many clipped passes.
   static constexpr std::size_t MAX_PASSES = 8;
 
