@@ -56,7 +56,7 @@ void ShopVideoWinManager::ShowTime() {
     const long long r = WAIT_SECONDS - disTotalTime;
     if (disTotalTime > WAIT_SECONDS) videoCharge = true;
     else if (disTotalTime < WAIT_SECONDS) videoCharge = false;
-    if (Text* t = timeDownText.get()) t->SetText(r > 0 ? Localize("REMAIN_TIME") + "：" + FormatRemaining(r) : "");
+    if (Text* t = timeDownText.get()) t->SetText(r > 0 ? Localize("REMAIN_TIME") + Localize("VALUE_SEPARATOR") + FormatRemaining(r) : "");
   }
   if (DebugBool) videoCharge = true;
   if (Button* b = playButton.get()) b->interactable = videoCharge && !watching_;

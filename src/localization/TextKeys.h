@@ -22,6 +22,8 @@ inline constexpr std::string_view SAVED_RUN_GOAL = "SAVED_RUN_GOAL";
 inline constexpr std::string_view SAVED_RUN_MISS = "SAVED_RUN_MISS";
 inline constexpr std::string_view CHAPTER_TITLE = "CHAPTER_TITLE";
 inline constexpr std::string_view STAGE_TITLE = "STAGE_TITLE";
+inline constexpr std::string_view NORMAL_MODE_BUTTON = "NORMAL_MODE_BUTTON";
+inline constexpr std::string_view EASY_MODE_BUTTON = "EASY_MODE_BUTTON";
 inline constexpr std::string_view ITEM_MENU = "ITEM_MENU";
 inline constexpr std::string_view SHOP_MENU = "SHOP_MENU";
 // The settings window (the code reads these; the rows name their own labels).
@@ -36,6 +38,9 @@ inline constexpr std::string_view EASY_MODE_NOTE_TEXT = "EASY_MODE_NOTE_TEXT";
 // Login and account windows.
 inline constexpr std::string_view NEW_REGISTER_MESSAGE = "NEW_REGISTER_MESSAGE";
 inline constexpr std::string_view LOGIN_BUTTON = "LOGIN_BUTTON";
+inline constexpr std::string_view MAIL_LOGIN_TITLE = "MAIL_LOGIN_TITLE";
+inline constexpr std::string_view MAIL_SIGN_UP_TITLE = "MAIL_SIGN_UP_TITLE";
+inline constexpr std::string_view MAIL_REGISTER_TITLE = "MAIL_REGISTER_TITLE";
 inline constexpr std::string_view LOGIN_SUCCESS_MESSAGE = "LOGIN_SUCCESS_MESSAGE";
 inline constexpr std::string_view LOGIN_FAILED_MESSAGE = "LOGIN_FAILED_MESSAGE";
 inline constexpr std::string_view MAIL_REGISTER_SUCCESS_MESSAGE = "MAIL_REGISTER_SUCCESS_MESSAGE";
@@ -56,9 +61,16 @@ inline constexpr std::string_view EASY_MODE_INTRODUCTION = "EASY_MODE_INTRODUCTI
 inline constexpr int TUTORIAL_MESSAGE_COUNT = 20;
 /// "TUTORIAL_MESSAGE1" … "TUTORIAL_MESSAGE20".
 [[nodiscard]] inline std::string TutorialMessage(int n) { return "TUTORIAL_MESSAGE" + std::to_string(n); }
+// The stage's knob: what the next touch does, and how the stage ended.
+inline constexpr std::string_view KNOB_JUMP = "KNOB_JUMP";
+inline constexpr std::string_view KNOB_STICK = "KNOB_STICK";
+inline constexpr std::string_view KNOB_MISS = "KNOB_MISS";
+inline constexpr std::string_view KNOB_GOAL = "KNOB_GOAL";
 // Stage result, miss and clear-conditions windows.
 inline constexpr std::string_view COIN = "COIN";
 inline constexpr std::string_view DIAMOND = "DIAMOND";
+/// Between a label and its figure ("Coins: 12", "コイン：12").
+inline constexpr std::string_view VALUE_SEPARATOR = "VALUE_SEPARATOR";
 inline constexpr std::string_view CLEAR_CONDITIONS_TITLE = "CLEAR_CONDITIONS_TITLE";
 inline constexpr std::string_view CLEAR_CONDITIONS_CONTENT_1 = "CLEAR_CONDITIONS_CONTENT_1";
 inline constexpr std::string_view CLEAR_CONDITIONS_CONTENT_2 = "CLEAR_CONDITIONS_CONTENT_2";

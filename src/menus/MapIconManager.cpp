@@ -1,5 +1,6 @@
 #include "menus/MapIconManager.h"
 
+#include "localization/TextKeys.h"
 #include "menus/DebugStage.h"
 #include "menus/MapIcon.h"
 #include "menus/MapSelectWindowManager.h"
@@ -73,10 +74,12 @@ void MapIconManager::SetTitle(const char* key) {
 
 void MapIconManager::Update() {
   if (Text* t = title.get(); t && titleKey_ && t->text.empty()) t->SetText(shownTitle_ = Localize(titleKey_));
+  if (easyShown_ >= 0 && !easyFromTable_) LabelEasyMode(easyShown_ == 1);
 }
 
 void MapIconManager::RelabelTitle() {
   if (Text* t = title.get(); t && titleKey_ && t->text == shownTitle_) t->SetText(shownTitle_ = Localize(titleKey_));
+  if (easyShown_ >= 0) LabelEasyMode(easyShown_ == 1);
 }
 
 bool MapIconManager::FadeIsOut() const { return !fade || fade->isOut; }
@@ -195,7 +198,10 @@ Sequence MapIconManager::BackRoutine() {
 }
 
 void MapIconManager::LabelEasyMode(bool easy) {
-  const char* label = easy ? EASY_MODE_LABEL : NORMAL_MODE_LABEL;
+  easyShown_ = easy ? 1 : 0;
+  std::string label = Localize(easy ? TextKeys::EASY_MODE_BUTTON : TextKeys::NORMAL_MODE_BUTTON);
+  easyFromTable_ = !label.empty();
+  if (label.empty()) label = easy ? EASY_MODE_LABEL : NORMAL_MODE_LABEL;  // until the table arrives
   if (!link::CallOn(easyModeButton.get(), "SetButtonName", label))
     if (Text* t = easyModeButton ? easyModeButton->GetComponentInChildren<Text>(true) : nullptr) t->SetText(label);
 }

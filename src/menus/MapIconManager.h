@@ -25,6 +25,7 @@ class MapIconManager : public Component {
   static constexpr float WIT_POLL_SECONDS = 0.1f;
   static constexpr float AFTER_BLACK_OUT_SECONDS = 0.1f;
   static constexpr float ICON_REFRESH_DELAY = 0.1f;
+  /// The easy-mode button's labels: these texts in English, the table's in Japanese.
   static constexpr const char* NORMAL_MODE_LABEL = "Normal Mode";
   static constexpr const char* EASY_MODE_LABEL = "Easy Mode";
 
@@ -43,9 +44,10 @@ class MapIconManager : public Component {
   Ref<MapSelectWindowManager> mswm;
 
   void Start() override;
-  /// Fills the title in once the text table has arrived.
+  /// Fills the title and the easy-mode button in once the text table has arrived.
   void Update() override;
-  /// After a language switch: the title it wrote, when that is still the one shown, in the new language.
+  /// After a language switch: the title it wrote, when that is still the one shown, and the
+  /// easy-mode button in the new language.
   void RelabelTitle();
 
   void SliderSet();
@@ -92,6 +94,8 @@ class MapIconManager : public Component {
   GameObject* Panel(int index) const;
   const char* titleKey_ = nullptr;
   std::string shownTitle_;  // what it wrote; the other manager may have written over it since
+  int easyShown_ = -1;      // the mode the easy-mode button names (-1: not labelled yet)
+  bool easyFromTable_ = false;  // named from the text table (else in English until it arrives)
 };
 
 }  // namespace bh

@@ -46,8 +46,9 @@ void ResultWindow::WritePrice() {
   const PlayerCondition* c = pc.get();
   Text* t = priceText.get();
   if (!c || !t) return;
-  t->text = Localize("COIN") + "：" + std::to_string(c->coin) + "\n" + Localize("DIAMOND") + "：" +
-            std::to_string(c->gem);
+  // Japanese puts a full-width colon between label and figure, English a colon and a space.
+  const std::string colon = Localize("VALUE_SEPARATOR");
+  t->text = Localize("COIN") + colon + std::to_string(c->coin) + "\n" + Localize("DIAMOND") + colon + std::to_string(c->gem);
 }
 
 void ResultWindow::OpenReWindow() {

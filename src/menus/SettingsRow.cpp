@@ -7,6 +7,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/services/DeviceSettings.h"
+#include "platform/services/KeyValueStore.h"
 #include "platform/services/TextLocalization.h"
 #include "platform/ui/Widgets.h"
 
@@ -69,11 +70,16 @@ void SettingsRow::Refresh() {
 void SettingsRow::OnClickRow() {
   if (setting == LANGUAGE) {
     World* w = &world();
-    SwitchLanguage(*w, [w] {
+    const bool switched = SwitchLanguage(*w, [w] {
       SettingsWindow::RelabelScenes(*w);
       // The title names the other language on its own switch.
       for (TitleManager* t : w->FindObjectsOfType<TitleManager>()) t->ReloadTitleSceneText();
     });
+    // A device setting: the pick outlasts a restart even before a player exists.
+    if (const ITextLocalization* text = w->services().Get<ITextLocalization>(); switched && text) {
+      Prefs().SetString(DeviceSettings::LANGUAGE_KEY, text->CurrentLanguage());
+      Prefs().Save();
+    }
     return;
   }
   DeviceSettings* settings = SettingsOf(world());

@@ -4,6 +4,7 @@
 #include "online/MailLoginWindow.h"
 
 #include "localization/NormalButton.h"
+#include "localization/TextLocalize.h"
 #include "online/DataTransferWindow.h"
 #include "online/DatabaseManager.h"
 #include "online/LoginMessageWindow.h"
@@ -44,6 +45,7 @@ void MailLoginWindow::Reflect(TypeBuilder<MailLoginWindow>& b) {
       .Field("emailText", &MailLoginWindow::emailText)
       .Field("passwordText", &MailLoginWindow::passwordText)
       .Field("loginButton", &MailLoginWindow::loginButton)
+      .Field("titleText", &MailLoginWindow::titleText)
       .Field("loginType", &MailLoginWindow::loginType)
       .Operation("OnClickLoginMailButton", &MailLoginWindow::OnClickLoginMailButton)
       .Operation("OnClickBackButton", &MailLoginWindow::OnClickBackButton)
@@ -54,6 +56,11 @@ void MailLoginWindow::SetLoginType(MailLoginType type) {
   loginType = type;
   const bool noPlayer = Prefs().GetString(PLAYER_ID_SAVE_NAME, "").empty();
   SetLoginButtonName(Localize(type != MailLoginType::EXIST && noPlayer ? "NEW_REGISTER_MESSAGE" : "LOGIN_BUTTON"));
+  // By the key, so a language switch relabels it in the same words.
+  if (TextLocalize* t = titleText.get())
+    t->ReloadLocalizeText(type == MailLoginType::EXIST ? "MAIL_LOGIN_TITLE"
+                          : type == MailLoginType::NEW ? "MAIL_SIGN_UP_TITLE"
+                                                       : "MAIL_REGISTER_TITLE");
 }
 
 void MailLoginWindow::SetLoginButtonName(const std::string& name) {

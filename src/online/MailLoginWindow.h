@@ -14,6 +14,7 @@ class InputField;
 class LoginMessageWindow;
 class NormalButton;
 class SelectMailLoginWindow;
+class TextLocalize;
 
 class MailLoginWindow : public SimpleWindow {
  public:
@@ -25,12 +26,13 @@ class MailLoginWindow : public SimpleWindow {
   Ref<InputField> emailText;
   Ref<InputField> passwordText;
   Ref<NormalButton> loginButton;
+  Ref<TextLocalize> titleText;  ///< named after what the form does: log in, sign up or register
   /// The sign-in service, given by the database manager once the services are available.
   std::shared_ptr<ISignInService> auth;
   MailLoginType loginType = MailLoginType::NEW;
 
-  /// Sets `loginType` and the login button's label: "LOGIN_BUTTON" for EXIST, and for NEW
-  /// and REGISTER "NEW_REGISTER_MESSAGE" while the device has no player id.
+  /// Sets `loginType`, the login button's label ("LOGIN_BUTTON" for EXIST, and for NEW and
+  /// REGISTER "NEW_REGISTER_MESSAGE" while the device has no player id) and the title.
   void SetLoginType(MailLoginType type);
   void OnClickLoginMailButton();
   void OnClickBackButton();

@@ -4,6 +4,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/services/TextLocalization.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Widgets.h"
@@ -112,12 +113,15 @@ void RocketButton::Click() {
   isFirst_ = false;
 }
 
-void RocketButton::SetLabel(const AssetRef* icon, const char* label) {
+void RocketButton::SetLabel(const AssetRef* icon, const char* key, const char* english) {
   if (Image* i = icon_.get()) {
     i->SetEnabled(icon != nullptr);
     if (icon) i->sprite = *icon;
   }
-  if (Text* l = label_.get()) l->SetText(label);
+  if (Text* l = label_.get()) {
+    std::string text = *key ? Localize(key) : std::string();
+    l->SetText(text.empty() ? english : text);
+  }
 }
 
 void RocketButton::SetInputEnabled(bool on) {
@@ -131,7 +135,7 @@ void RocketButton::Update() {
   if (!pc || !t) return;
   if (pc->isButtonRock && !pc->isDeath && !rules_->AimsWhileLocked()) {
     // Locked: the locked face, and nothing of the pull is followed until the lock lifts.
-    SetLabel(nullptr, "");
+    SetLabel(nullptr, "", "");
     SetInputEnabled(false);
     return;
   }
@@ -145,23 +149,23 @@ void RocketButton::Update() {
     Click();
   }
   if (pc->isDeath) {
-    SetLabel(&DeathIcon, "Miss");
+    SetLabel(&DeathIcon, "KNOB_MISS", "Miss");
     SetInputEnabled(false);
     SetEnabled(false);
     return;
   }
   if (pc->isGoal && rules_->ShowsGoal()) {
-    SetLabel(nullptr, "Goal");
+    SetLabel(nullptr, "KNOB_GOAL", "Goal");
     SetInputEnabled(true);
     SetEnabled(false);
     return;
   }
   if (pc->isButtonRock) {
-    SetLabel(nullptr, "");
+    SetLabel(nullptr, "", "");
     SetInputEnabled(false);
   } else {
-    if (pc->isRocket) SetLabel(&StickIcon, "Stick");
-    else SetLabel(&NomalIcon, "Jump");
+    if (pc->isRocket) SetLabel(&StickIcon, "KNOB_STICK", "Stick");
+    else SetLabel(&NomalIcon, "KNOB_JUMP", "Jump");
     SetInputEnabled(true);
   }
   if (dis >= MAX_DISTANCE) SetKnob(originPos_ + Vec2{std::cos(rad), std::sin(rad)} * MAX_DISTANCE);

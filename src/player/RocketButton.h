@@ -72,7 +72,8 @@ class RocketButton : public Component {
 
  private:
   void Measure();
-  void SetLabel(const AssetRef* icon, const char* label);
+  /// `key` names the label's text; `english` is shown until a table is loaded ("": none).
+  void SetLabel(const AssetRef* icon, const char* key, const char* english);
   void SetInputEnabled(bool on);
   [[nodiscard]] Vec2 knob() const;
   void SetKnob(const Vec2& p);

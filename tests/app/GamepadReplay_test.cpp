@@ -1,11 +1,13 @@
-// A launch played on a game controller records and replays as the same touches as the
-// mouse: the run's end state is the one of the equivalent touch script.
+// A launch played on a game controller, driven through SDL's own controller layer and event
+// pump, records and replays as the same touches as the mouse: the run's end state is the one
+// of the equivalent touch script.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <map>
 
 #include "app/DesktopGame.h"
@@ -14,24 +16,43 @@
 #include "common/TestWorld.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
+#include "platform/sdl/SdlGamepads.h"
 #include "platform/sdl/SdlInputMapper.h"
 #include "player/PlayerCondition.h"
 
 namespace bh::test {
 namespace {
 
-SDL_Event Axis(Uint8 axis, float v) {
-  SDL_Event e{};
-  e.type = SDL_CONTROLLERAXISMOTION;
-  e.caxis.axis = axis;
-  e.caxis.value = static_cast<Sint16>(v * 32767.0f);
-  return e;
+// A pad as SDL's game-controller layer sees one: a virtual joystick of the standard layout
+// (stick axes 0/1, A button 0), plugged in and out through SDL itself.
+int AttachPad() {
+  SDL_VirtualJoystickDesc d{};
+  d.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+  d.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+  d.naxes = SDL_CONTROLLER_AXIS_MAX;
+  d.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+  d.name = "Test pad";
+  const int index = SDL_JoystickAttachVirtualEx(&d);
+  EXPECT_GE(index, 0) << SDL_GetError();
+  return SDL_JoystickGetDeviceInstanceID(index);
 }
-SDL_Event Button(Uint32 type) {
-  SDL_Event e{};
-  e.type = type;
-  e.cbutton.button = SDL_CONTROLLER_BUTTON_A;
-  return e;
+void Detach(int id) {
+  for (int i = 0; i < SDL_NumJoysticks(); ++i)
+    if (SDL_JoystickGetDeviceInstanceID(i) == id) SDL_JoystickDetachVirtual(i);
+}
+SDL_Joystick* Pad(int id) {
+  SDL_Joystick* j = SDL_JoystickFromInstanceID(id);
+  EXPECT_NE(j, nullptr) << "the pad was opened when it was plugged in";
+  return j;
+}
+void Stick(int id, float x, float y) {
+  if (SDL_Joystick* j = Pad(id)) {
+    SDL_JoystickSetVirtualAxis(j, SDL_CONTROLLER_AXIS_LEFTX, static_cast<Sint16>(x * 32767.0f));
+    SDL_JoystickSetVirtualAxis(j, SDL_CONTROLLER_AXIS_LEFTY, static_cast<Sint16>(y * 32767.0f));
+  }
+}
+void ButtonA(int id, bool down) {
+  if (SDL_Joystick* j = Pad(id)) SDL_JoystickSetVirtualButton(j, SDL_CONTROLLER_BUTTON_A, down ? 1 : 0);
 }
 
 struct Played {
@@ -58,29 +79,51 @@ Played Play(const TempDir& dir, const std::string& name, const std::function<voi
   return r;
 }
 
-TEST(GamepadReplay, AStickLaunchAndATapReplayAsTheirTouches) {
+TEST(GamepadReplay, APadThroughSdlReplaysAsItsTouches) {
   TempDir dir;
   ::setenv("BRINDLEHOP_CONTENT", GameContent().c_str(), 1);
-  // Pulled down-right to 0.6 of the reach, let go (the stick springs back), then A held
-  // for a while in flight.
-  const std::map<long long, std::vector<SDL_Event>> pad = {
-      {30, {Axis(SDL_CONTROLLER_AXIS_LEFTX, 0.3f), Axis(SDL_CONTROLLER_AXIS_LEFTY, 0.3f)}},
-      {33, {Axis(SDL_CONTROLLER_AXIS_LEFTX, 0.6f), Axis(SDL_CONTROLLER_AXIS_LEFTY, 0.6f)}},
-      {40, {Axis(SDL_CONTROLLER_AXIS_LEFTX, 0.0f), Axis(SDL_CONTROLLER_AXIS_LEFTY, 0.0f)}},
-      {70, {Button(SDL_CONTROLLERBUTTONDOWN)}},
-      {150, {Button(SDL_CONTROLLERBUTTONUP)}},
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0) << SDL_GetError();
+  // One pad is there when the game starts; a second is plugged in mid-run, pulled down-right
+  // to 0.6 of the reach and pulled out mid-pull (the finger lets go where the pull was: a
+  // launch); then the first pad's A is held for a while in flight.
+  const int first = AttachPad();
+  int second = -1;
+  const std::map<long long, std::function<void()>> pad = {
+      {20, [&] { second = AttachPad(); }},
+      {30, [&] { Stick(second, 0.3f, 0.3f); }},
+      {33, [&] { Stick(second, 0.6f, 0.6f); }},
+      {40, [&] { Detach(second); }},
+      {70, [&] { ButtonA(first, true); }},
+      {150, [&] { ButtonA(first, false); }},
   };
   std::optional<KnobTarget> seen;
-  SdlInputMapper mapper;
-  const Played gamepad = Play(dir, "pad", [&](RunOptions& o) {
-    o.touchSource = [&](World& w, long long frame) {
-      if (auto it = pad.find(frame); it != pad.end())
-        for (const SDL_Event& e : it->second) mapper.HandleEvent(e);
-      const std::optional<KnobTarget> knob = FindKnob(w);
-      if (knob && !seen) seen = knob;
-      return mapper.TakeFrameTouches(knob ? &*knob : nullptr);
-    };
-  });
+  std::size_t padsOpen = 0, padsAtStart = 0;
+  Played gamepad;
+  {
+    SdlGamepads pads(dir.path() / SdlGamepads::MAPPING_FILE);
+    ASSERT_TRUE(pads.started());
+    SdlInputMapper mapper;
+    gamepad = Play(dir, "pad", [&](RunOptions& o) {
+      o.touchSource = [&](World& w, long long frame) {
+        if (auto it = pad.find(frame); it != pad.end()) it->second();
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+          pads.HandleEvent(e);
+          mapper.HandleEvent(e);
+        }
+        if (frame == 0) padsAtStart = pads.open();
+        if (frame == 35) padsOpen = pads.open();
+        const std::optional<KnobTarget> knob = FindKnob(w);
+        if (knob && !seen) seen = knob;
+        return mapper.TakeFrameTouches(knob ? &*knob : nullptr);
+      };
+    });
+    EXPECT_EQ(padsAtStart, 1u) << "the pad plugged in before the start is opened";
+    EXPECT_EQ(padsOpen, 2u) << "the pad plugged in mid-run is opened";
+    EXPECT_EQ(pads.open(), 1u) << "the pad pulled out is closed";
+  }
+  Detach(first);
+  SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
   ASSERT_TRUE(seen);
   EXPECT_EQ(seen->centre, Vec2(540, 400));
   EXPECT_FLOAT_EQ(seen->reach, 180.0f);

@@ -138,6 +138,14 @@ TEST_F(MapIconManagerTest, EasyModeSwitchIsSavedInTheRecordAndLabelsTheButton) {
   EXPECT_TRUE(easy);
   map().EasyMode();
   EXPECT_EQ(label->text, "Normal Mode");
+  // In Japanese the button speaks Japanese, after a switch as when it is set.
+  world().services().Get<ITextLocalization>()->SetCurrentLanguage("ja");
+  world().services().Get<ITextLocalization>()->LoadLocalizedText();
+  ASSERT_TRUE(StepUntil([&] { return Localize("NORMAL_MODE_BUTTON") == "ノーマルモード"; }));
+  map().RelabelTitle();
+  EXPECT_EQ(label->text, "ノーマルモード");
+  map().EasyMode();
+  EXPECT_EQ(label->text, "イージーモード");
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
+#include <vector>
 
 #include "app/GameSetup.h"
 #include "common/TitleFixture.h"
@@ -39,8 +41,7 @@ TEST_F(TitleTest, EverySettingSurvivesARestartAndIsApplied) {
       {"ReducedFlashing", "reducedFlashing", -1, 1, "オン", nullptr},
       {"ShowTouches", "showTouches", -1, 1, "オン", nullptr},
   };
-  StartTitle();
-  DatabaseManager::Instance->CreatePlayerData();  // the language of a device with a player is its own
+  StartTitle();  // a device without a player: the language survives as a device setting
   Step();
   Click("Canvas/SettingsButton");
   ASSERT_TRUE(On<SettingsWindow>("Canvas/SettingsWindow").isOpen());
@@ -83,6 +84,38 @@ TEST_F(TitleTest, EverySettingSurvivesARestartAndIsApplied) {
   EXPECT_FALSE(On<SettingsWindow>("Canvas/SettingsWindow").isOpen());
 }
 
+// Without a player, the title's switch alone leaves a restart to the device's region; once
+// the language was picked in the settings, the last switch of either kind decides.
+TEST_F(TitleTest, TheLanguageAfterARestartWithoutAPlayer) {
+  struct Case {
+    const char* name;
+    std::vector<const char*> clicks;  // each one switches the language
+    const char* afterRestart;
+  };
+  const Case cases[] = {
+      {"title switch only", {"Canvas/LanguageButton"}, "en"},
+      {"settings pick", {"Canvas/SettingsButton", "ROW"}, "ja"},
+      {"settings pick, then the title switch", {"Canvas/SettingsButton", "ROW", "CLOSE", "Canvas/LanguageButton"}, "en"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    world_.reset();  // a fresh device
+    for (const auto& e : std::filesystem::directory_iterator(data_.path())) std::filesystem::remove_all(e.path());
+    StartTitle();
+    for (std::string path : c.clicks) {
+      if (path == "ROW") path = std::string(ROWS) + "Language";
+      if (path == "CLOSE") path = "Canvas/SettingsWindow/Panel/Box/CloseButton";
+      const std::string before = LocalizationManager::instance->currentLanguage;
+      Click(path);
+      if (path.ends_with("Language") || path.ends_with("LanguageButton")) {
+        ASSERT_TRUE(StepUntil([&] { return LocalizationManager::instance->currentLanguage != before; }));
+      }
+    }
+    StartTitle();
+    EXPECT_EQ(LocalizationManager::instance->currentLanguage, c.afterRestart);
+  }
+}
+
 // What the store holds is checked, not trusted: a value out of range or of no number is
 // brought back to a setting's range, and a name nobody knows changes nothing.
 // The menu's title bar is written by code, not by a key field: the switch relabels it too.
@@ -122,6 +155,8 @@ TEST_F(SettingsWayInTest, TheMenuAndThePauseWindowOpenTheSettings) {
   };
   const Case cases[] = {
       {"UI", {"Canvas/Chrome/TitleBox/SettingsButton"}, "Canvas/SettingsWindow"},
+      // The ranking page hides the title bar: it has the button itself.
+      {"UI", {"Canvas/Chrome/TabBar/RankButton", "Canvas/Menu/Rank/SettingsButton"}, "Canvas/SettingsWindow"},
       {"sandbox-goal", {"GameManager/HUD/Controls/PauseButton", "GameManager/HUD/PauseWindow/Panel/SettingsButton"},
        "GameManager/HUD/SettingsWindow"},
   };
@@ -133,6 +168,10 @@ TEST_F(SettingsWayInTest, TheMenuAndThePauseWindowOpenTheSettings) {
     Step(2);
     for (const char* path : c.clicks) {
       GameObject* b = world().Find(path);
+      for (int i = 0; i < 180 && !b; ++i) {  // a page that fades in
+        Step();
+        b = world().Find(path);
+      }
       ASSERT_NE(b, nullptr) << path;
       ASSERT_TRUE(b->activeInHierarchy()) << path;
       b->GetComponent<Button>()->Click();

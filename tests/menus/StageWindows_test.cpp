@@ -112,7 +112,7 @@ TEST_F(StageWindowsTest, GoalShowsRankListsAfterTheDelayThenResultBanksOnceAndLo
   Click("RankShowWindow/Panel/Box/CloseButton");
   EXPECT_FALSE(Shown("RankShowWindow"));
   ASSERT_TRUE(Shown("ResultWindow"));
-  EXPECT_EQ(HudComponent<Text>("ResultWindow/Panel/Box/Price")->text, L("COIN") + "：0\n" + L("DIAMOND") + "：120");
+  EXPECT_EQ(HudComponent<Text>("ResultWindow/Panel/Box/Price")->text, "Coins: 0\nDiamonds: 120");
   EXPECT_EQ(HudComponent<Image>("ResultWindow/Panel/Box/Stars/Star1")->sprite.path, "sprites/ui_star_empty");
 
   Click("ResultWindow/Panel/Box/CloseButton");

@@ -108,6 +108,33 @@ TEST_F(LoginWindows, ANewAccountMakesAnEmailPlayerUnderItsUserIdAndEntersTheMenu
   EXPECT_EQ(Label(std::string(MAIL) + "/Panel/Frame/LoginButton/Label"), "Log In");
 }
 
+// The e-mail form is titled by what it does, in the words of its way in and of its button.
+TEST_F(LoginWindows, TheEmailFormIsTitledByWhatItDoesInBothLanguages) {
+  struct Case {
+    const char* region;
+    const char* way;  // the button that opens the form
+    const char* title;
+    const char* button;
+  };
+  const Case cases[] = {
+      {"US", "Canvas/SelectMailLoginWindow/Panel/Frame/NewButton", "Sign Up with E-mail", "Sign Up"},
+      {"US", "Canvas/SelectMailLoginWindow/Panel/Frame/ExistButton", "Log In with E-mail", "Log In"},
+      {"JP", "Canvas/SelectMailLoginWindow/Panel/Frame/NewButton", "メールで新規登録", "新規登録"},
+      {"JP", "Canvas/SelectMailLoginWindow/Panel/Frame/ExistButton", "メールでログイン", "ログイン"},
+      {"JP", "Canvas/DataTransferWindow/Panel/Frame/RegisterButton", "メールアドレスの登録", "新規登録"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.region) + " " + c.way);
+    StartTitle({0, 0, 0}, {0, 0, 0}, false, c.region);
+    const std::string way = c.way;
+    On<SimpleWindow>(way.substr(0, way.find("/Panel"))).OpenWindow();
+    Click(way);
+    ASSERT_TRUE(On<MailLoginWindow>(MAIL).isOpen());
+    EXPECT_EQ(Label(std::string(MAIL) + "/Panel/Frame/Title"), c.title);
+    EXPECT_EQ(Label(std::string(MAIL) + "/Panel/Frame/LoginButton/Label"), c.button);
+  }
+}
+
 // The delete button is for e-mail players (and pending requests) only; filing and then
 // withdrawing a request leaves neither the request nor its stored id.
 TEST_F(LoginWindows, AnEmailPlayerFilesAndWithdrawsADeletionRequest) {

@@ -2,13 +2,16 @@
 // pieces the stage runtime offers are placed and do what they are for.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 
+#include "app/GameSetup.h"
 #include "common/TestWorld.h"
 #include "menus/MissWindow.h"
 #include "platform/anim/Animator.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/services/DeviceCulture.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Widgets.h"
 #include "player/PlayerCondition.h"
@@ -122,7 +125,8 @@ TEST_F(StageTemplate, PauseResumeCursorAndJumpAnswerTouches) {
   EXPECT_GT(player->transform().position().y, y0 + 0.2f);
 }
 
-// The pause menu's cursor stands beside each entry it selects, on a 9:16 and a 19.5:9 screen.
+// The pause menu's cursor stands beside each entry it selects, on a 9:16 and a 19.5:9 screen;
+// the three hints read as one block in the middle, not spread over the screen.
 TEST_F(StageTemplate, PauseCursorMeetsItsEntriesOnEveryScreen) {
   for (auto [w, h] : {std::pair{1080, 1920}, std::pair{1080, 2340}}) {
     Load("sandbox-goal");
@@ -130,18 +134,38 @@ TEST_F(StageTemplate, PauseCursorMeetsItsEntriesOnEveryScreen) {
     Step();
     Tap("GameManager/HUD/Controls/PauseButton");
     const char* entries[] = {"Jump", "Attack", "Rocket"};
+    auto entryY = [&](const char* name) {
+      return world().Find(std::string("GameManager/HUD/PauseWindow/Panel/Menu/Entries/") + name)
+          ->GetComponent<RectTransform>()->ScreenRect().center().y;
+    };
+    EXPECT_LT(entryY("Jump") - entryY("Rocket"), 0.2f * static_cast<float>(h)) << w << "x" << h;
     for (int k = 0; k < 3; ++k) {
       const float markY = world().Find("GameManager/HUD/PauseWindow/Panel/Menu/Mark")
                               ->GetComponent<RectTransform>()->ScreenRect().center().y;
-      const float entryY = world().Find(std::string("GameManager/HUD/PauseWindow/Panel/Menu/Entries/") + entries[k])
-                               ->GetComponent<RectTransform>()->ScreenRect().center().y;
-      EXPECT_NEAR(markY, entryY, 1.0f) << w << "x" << h << " " << entries[k];
+      EXPECT_NEAR(markY, entryY(entries[k]), 1.0f) << w << "x" << h << " " << entries[k];
       world().input().SetAxis("Vertical", -1);
       Step();
       world().input().SetAxis("Vertical", 0);
       Step();
     }
   }
+}
+
+// The knob's words: the game's own in English, the table's in Japanese.
+TEST_F(StageTemplate, TheKnobSpeaksThePlayersLanguage) {
+  for (auto [region, jump] : {std::pair{"US", "Jump"}, std::pair{"JP", "ジャンプ"}}) {
+    SCOPED_TRACE(region);
+    OverrideDeviceRegion(std::string(region));
+    world_.reset();  // a fresh device, whose first start takes the region's language
+    for (const auto& e : std::filesystem::directory_iterator(data_.path())) std::filesystem::remove_all(e.path());
+    MakeWorld(GameContent(), 5);
+    PrepareDirectSceneRun(world(), "sandbox-goal");
+    world().LoadSceneNow("sandbox-goal");
+    const Text* label = world().Find("GameManager/HUD/Controls/RocketButton/Label")->GetComponent<Text>();
+    for (int i = 0; i < 240 && label->text != jump; ++i) Step();
+    EXPECT_EQ(label->text, jump);
+  }
+  OverrideDeviceRegion(std::nullopt);
 }
 
 // Content the stage shows: a chest plays "Open" and goes; the clock warning shakes the clock

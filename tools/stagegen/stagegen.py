@@ -21,6 +21,11 @@ INNER = 3.2  # half the climbable width; the walls stand just outside
 # A tower's player starts on the floor under row 0, low in the view, where the knob covers
 # it: the camera's parent lowers its start by this much (the camera works in that frame).
 TOWER_CAMERA_DROP = 2.4
+# The look of hand-laid ground by the theme's "pieces": (slab, column) sprites.
+PIECE_SPRITES = {"grass": ("sprites/floor_slab", "sprites/wall_column"),
+                 "stone": ("sprites/slab_stone", "sprites/wall_column"),
+                 "brick": ("sprites/slab_brick", "sprites/column_brick"),
+                 "metal": ("sprites/slab_metal", "sprites/column_metal")}
 
 
 def r2(v):
@@ -56,7 +61,8 @@ class Stage:
                              "components": [{"type": "BoxCollider2D", "fields": {"isTrigger": True, "size": [8, 0.5]}}]}]}
         if backdrop:
             cam["children"].append({"name": "Backdrop", "position": [0, 0, 10], "components": [
-                {"type": "SpriteRenderer", "fields": {"sprite": "sprites/backdrop", "size": [6.8, 12.1],
+                {"type": "SpriteRenderer", "fields": {"sprite": self.theme.get("backdropSprite", "sprites/backdrop"),
+                                                      "size": [6.8, 12.1],
                                                       "color": self.theme["backdrop"], "sortingLayer": "Background"}}]})
         return cam
 
@@ -125,7 +131,8 @@ class Stage:
     # ------------------------------------------------------------------ hand-laid stage
     def ground(self, name, x, y, w, h):
         box = {"type": "BoxCollider2D", "fields": {"isTrigger": False, "size": [r2(w), r2(h)]}}
-        sprite = "sprites/wall_column" if h > w else "sprites/floor_slab"
+        slab, column = PIECE_SPRITES[self.theme.get("pieces", "grass")]
+        sprite = column if h > w else slab
         return {"name": name, "tag": "Ground", "layer": 7, "position": [r2(x), r2(y), 0],
                 "components": [box,
                                {"type": "SpriteRenderer", "fields": {"sprite": sprite, "size": [r2(w), r2(h)],

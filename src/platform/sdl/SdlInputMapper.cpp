@@ -83,15 +83,17 @@ void SdlInputMapper::HandleEvent(const SDL_Event& e) {
         touchIds_.erase(it);
       }
       break;
-    case SDL_CONTROLLERDEVICEADDED: SDL_GameControllerOpen(e.cdevice.which); break;
     case SDL_CONTROLLERDEVICEREMOVED:
-      if (SDL_GameController* c = SDL_GameControllerFromInstanceID(e.cdevice.which)) SDL_GameControllerClose(c);
-      aim_.stick = {0, 0};
-      aim_.padPress = false;
+      // Pulled out mid-pull: the finger lets go where the pull was, as a lifted finger does.
+      if (e.cdevice.which == padId_) {
+        aim_.stick = {0, 0};
+        aim_.padPress = false;
+      }
       break;
     case SDL_CONTROLLERAXISMOTION: {
       // SDL's stick y grows downwards; the game's screen y grows upwards.
       const float v = static_cast<float>(e.caxis.value) / 32767.0f;
+      if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX || e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) padId_ = e.caxis.which;
       if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) aim_.stick.x = std::max(-1.0f, v);
       else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) aim_.stick.y = -std::max(-1.0f, v);
       break;
@@ -99,7 +101,10 @@ void SdlInputMapper::HandleEvent(const SDL_Event& e) {
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP: {
       const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
-      if (e.cbutton.button == SDL_CONTROLLER_BUTTON_A) aim_.padPress = down;
+      if (e.cbutton.button == SDL_CONTROLLER_BUTTON_A) {
+        aim_.padPress = down;
+        padId_ = e.cbutton.which;
+      }
       else if (e.cbutton.button == SDL_CONTROLLER_BUTTON_START && down) escape_ = true;
       else if (e.cbutton.button == SDL_CONTROLLER_BUTTON_BACK && down) saveRun_ = true;
       break;

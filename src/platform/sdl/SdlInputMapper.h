@@ -3,7 +3,8 @@
 // own finger id (1, 2, ... while it is down), the up/down keys drive the "Vertical" axis and
 // Escape or a pad's Start is reported through TakeEscape (the desktop loop presses the pause
 // button with it). A game controller's left stick and A, or Space with the arrow keys, play
-// as finger 0 on the knob (AimInput) while the mouse does not hold it.
+// as finger 0 on the knob (AimInput) while the mouse does not hold it. Pads are opened and
+// closed by SdlGamepads.
 #include <map>
 #include <string>
 #include <vector>
@@ -64,6 +65,7 @@ class SdlInputMapper {
   bool up_ = false, down_ = false, escape_ = false, screenshot_ = false, saveRun_ = false;
   bool left_ = false, right_ = false;
   AimControls aim_;
+  int padId_ = -1;  // the pad (SDL instance id) that last moved the stick or pressed A
   AimInput aimFinger_;
   std::string typed_;
 };

@@ -32,6 +32,10 @@ class DeviceSettings : public Subsystem {
   static constexpr std::string_view REDUCED_FLASHING = "reducedFlashing";
   static constexpr std::string_view SHOW_TOUCHES = "showTouches";
   static constexpr std::string_view GHOSTS = "ghosts";  ///< the player's best run shown in its stage
+  /// The language picked in a settings window ("ja" / "en"), under a key of our own: once
+  /// there, a start without a player opens in it rather than by the device's region, and
+  /// every later language load keeps it current. Absent until the player picks there.
+  static constexpr std::string_view LANGUAGE_KEY = "Settings_Language";
 
   explicit DeviceSettings(World& world) : world_(world) {}
 

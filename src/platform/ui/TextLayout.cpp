@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <utility>
 
 #include "platform/core/Log.h"
 
@@ -235,6 +236,42 @@ std::vector<ParsedChar> Parse(std::string_view text, const TextStyle& style) {
   return out;
 }
 
+
+// A wrapped paragraph whose last line would hold a single character (and the punctuation
+// that must stay with it) takes the last characters of the line before, when a break is
+// allowed there and the last line still fits: "…なりま" / "す。" becomes "…なり" / "ます。".
+void KeepLastLinesCompany(const std::vector<LaidChar>& chars, std::vector<std::pair<int, int>>& spans, float boxWidth) {
+  auto mayBreakAfter = [&](int k) {
+    const char32_t a = chars[static_cast<std::size_t>(k)].code, b = chars[static_cast<std::size_t>(k) + 1].code;
+    if (IsSpace(a)) return true;
+    return (IsCjk(a) || IsCjk(b)) && !IsSpace(b) && !NoLineEnd(a) && !NoLineStart(b);
+  };
+  auto shownEnd = [&](int first, int last) {
+    while (last >= first && (chars[static_cast<std::size_t>(last)].code == U'\n' || IsSpace(chars[static_cast<std::size_t>(last)].code))) --last;
+    return last;
+  };
+  for (std::size_t li = 1; li < spans.size(); ++li) {
+    auto& [prevFirst, prevLast] = spans[li - 1];
+    const auto [first, last] = spans[li];
+    if (chars[static_cast<std::size_t>(prevLast)].code == U'\n') continue;  // a paragraph's first line
+    const bool paragraphEnd = li + 1 == spans.size() || chars[static_cast<std::size_t>(last)].code == U'\n';
+    const int end = shownEnd(first, last);
+    if (!paragraphEnd || end < first) continue;
+    int lone = 0;
+    for (int k = first; k <= end; ++k) lone += NoLineStart(chars[static_cast<std::size_t>(k)].code) ? 0 : 1;
+    if (lone != 1 || IsSpace(chars[static_cast<std::size_t>(first)].code)) continue;
+    for (int k = prevLast - 1; k > prevFirst; --k) {
+      if (!mayBreakAfter(k)) continue;
+      float width = 0.0f;
+      for (int j = k + 1; j <= end; ++j) width += chars[static_cast<std::size_t>(j)].advance;
+      if (width <= boxWidth) {
+        prevLast = k;
+        spans[li].first = k + 1;
+      }
+      break;
+    }
+  }
+}
 }  // namespace
 
 namespace FontMetrics {
@@ -302,12 +339,13 @@ TextLayout LayoutText(std::string_view text, const TextStyle& style, Vec2 box) {
     l.height = h;
     out.lines.push_back(l);
   };
+  std::vector<std::pair<int, int>> spans;  // first and last character of each line
   int start = 0, breakAfter = -1;
   float width = 0.0f;
   for (int i = 0; i < n; ++i) {
     const LaidChar& c = out.chars[i];
     if (c.code == U'\n') {
-      finishLine(start, i);
+      spans.push_back({start, i});
       start = i + 1;
       breakAfter = -1;
       width = 0.0f;
@@ -322,7 +360,7 @@ TextLayout LayoutText(std::string_view text, const TextStyle& style, Vec2 box) {
         while (k > start && (NoLineStart(out.chars[k + 1].code) || NoLineEnd(out.chars[k].code))) --k;
         if (!NoLineStart(out.chars[k + 1].code) && !NoLineEnd(out.chars[k].code)) last = k;
       }
-      finishLine(start, last);
+      spans.push_back({start, last});
       start = last + 1;
       breakAfter = -1;
       width = 0.0f;
@@ -334,7 +372,9 @@ TextLayout LayoutText(std::string_view text, const TextStyle& style, Vec2 box) {
     const bool mayPart = !IsSpace(c.code) ? !NoLineEnd(c.code) && !(hasNext && NoLineStart(out.chars[i + 1].code)) : true;
     if ((IsSpace(c.code) || IsCjk(c.code) || nextCjk) && mayPart) breakAfter = i;
   }
-  if (start < n || out.lines.empty() || out.chars.back().code == U'\n') finishLine(start, n - 1);
+  if (start < n || spans.empty() || out.chars.back().code == U'\n') spans.push_back({start, n - 1});
+  if (wrap) KeepLastLinesCompany(out.chars, spans, box.x);
+  for (const auto& [first, last] : spans) finishLine(first, last);
 
   // Fill pages and place the characters.
   const float extra = style.lineSpacing / 100.0f * static_cast<float>(style.fontSize);

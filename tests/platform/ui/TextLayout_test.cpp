@@ -131,9 +131,14 @@ TEST(TextLayout, JapaneseLinesKeepTheirPunctuation) {
       {"あいうえお！？かき", {U"あいうえ", U"お！？かき"}},
       {"あいうえおっかき", {U"あいうえ", U"おっかき"}},
       {"あいうえおーかき", {U"あいうえ", U"おーかき"}},
-      {"あいうえ「おか」きく", {U"あいうえ", U"「おか」き", U"く"}},
+      {"あいうえ「おか」きく", {U"あいうえ", U"「おか」", U"きく"}},
       {"あいうえおかきくけこ", {U"あいうえお", U"かきくけこ"}},  // nothing to keep together
       {"。。。。。。。", {U"。。。。。", U"。。"}},              // no break allowed: still inside the box
+      // No last line of a lone character (with the punctuation it keeps): the line before
+      // gives it company; a line of its own after a line break stays as it is.
+      {"あいうえおかきくけこさ", {U"あいうえお", U"かきくけ", U"こさ"}},
+      {"あいうえおかきくけこす。", {U"あいうえお", U"かきくけ", U"こす。"}},
+      {"あいうえおか\nき", {U"あいうえ", U"おか\n", U"き"}},
   };
   TextStyle style;
   style.fontSize = 40;
