@@ -20,6 +20,9 @@ inline constexpr std::string_view SAVED_RUNS_TITLE = "SAVED_RUNS_TITLE";
 inline constexpr std::string_view SAVED_RUNS_EMPTY = "SAVED_RUNS_EMPTY";
 inline constexpr std::string_view SAVED_RUN_GOAL = "SAVED_RUN_GOAL";
 inline constexpr std::string_view SAVED_RUN_MISS = "SAVED_RUN_MISS";
+inline constexpr std::string_view SAVED_RUN_SECONDS = "SAVED_RUN_SECONDS";  ///< holds "0.0"
+inline constexpr std::string_view BONUS_BUTTON1 = "BONUS_BUTTON1";
+inline constexpr std::string_view BONUS_BUTTON2 = "BONUS_BUTTON2";
 inline constexpr std::string_view CHAPTER_TITLE = "CHAPTER_TITLE";
 inline constexpr std::string_view STAGE_TITLE = "STAGE_TITLE";
 inline constexpr std::string_view NORMAL_MODE_BUTTON = "NORMAL_MODE_BUTTON";
@@ -34,6 +37,7 @@ inline constexpr std::string_view SETTINGS_OFF = "SETTINGS_OFF";
 inline constexpr std::string_view RANKING_TITLE_RANKING = "RANKING_TITLE_RANKING";
 inline constexpr std::string_view RANKING_TITLE_SCORE = "RANKING_TITLE_SCORE";
 inline constexpr std::string_view RANKING_TITLE_TIME = "RANKING_TITLE_TIME";
+inline constexpr std::string_view RANKING_TITLE_STAGE = "RANKING_TITLE_STAGE";
 inline constexpr std::string_view EASY_MODE_NOTE_TEXT = "EASY_MODE_NOTE_TEXT";
 // Login and account windows.
 inline constexpr std::string_view NEW_REGISTER_MESSAGE = "NEW_REGISTER_MESSAGE";

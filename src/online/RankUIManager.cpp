@@ -138,15 +138,18 @@ void RankUIManager::Show(bool score) {
   if (GameObject* g = RankView.get()) g->SetActive(true);
   const std::string kind = Localize(score ? "RANKING_TITLE_SCORE" : "RANKING_TITLE_TIME");
   if (Text* t = rankTitleText.get()) t->text = YELLOW + kind + "</color> " + Localize("RANKING_TITLE_RANKING");
-  std::string chapterText = OptionText((score ? chapterDropdownScore : chapterDropdownTime).get());
+  const std::string chapterText = OptionText((score ? chapterDropdownScore : chapterDropdownTime).get());
   const std::string stageText = OptionText((score ? stageDropdownScore : stageDropdownTime).get());
   int chapter = AsInt(chapterText);
-  if (!score && chapterText == BONUS_OPTION) {
-    chapterText = "Bonus";
-    chapter = BONUS_CHAPTER;
+  const bool bonus = !score && chapterText == BONUS_OPTION;
+  if (bonus) chapter = BONUS_CHAPTER;
+  if (Text* t = stageTitleText.get()) {
+    // A bonus stage goes by its button's name ("Bonus 2"), a chapter stage by its number.
+    if (bonus)
+      t->text = YELLOW + Localize(AsInt(stageText) == 1 ? "BONUS_BUTTON1" : "BONUS_BUTTON2") + "</color>";
+    else
+      t->text = Localize("RANKING_TITLE_STAGE") + " " + YELLOW + chapterText + "</color> - " + YELLOW + stageText + "</color>";
   }
-  if (Text* t = stageTitleText.get())
-    t->text = std::string("Stage ") + YELLOW + chapterText + "</color> - " + YELLOW + stageText + "</color>";
   DatabaseManager* db = DatabaseManager::Instance;
   if (!db) {
     Log::Warning("ranking browser: no player database");
