@@ -38,6 +38,7 @@ inline constexpr std::string_view RANKING_TITLE_RANKING = "RANKING_TITLE_RANKING
 inline constexpr std::string_view RANKING_TITLE_SCORE = "RANKING_TITLE_SCORE";
 inline constexpr std::string_view RANKING_TITLE_TIME = "RANKING_TITLE_TIME";
 inline constexpr std::string_view RANKING_TITLE_STAGE = "RANKING_TITLE_STAGE";
+inline constexpr std::string_view RANKING_TITLE_BONUS = "RANKING_TITLE_BONUS";
 inline constexpr std::string_view EASY_MODE_NOTE_TEXT = "EASY_MODE_NOTE_TEXT";
 // Login and account windows.
 inline constexpr std::string_view NEW_REGISTER_MESSAGE = "NEW_REGISTER_MESSAGE";

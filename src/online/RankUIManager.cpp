@@ -138,18 +138,15 @@ void RankUIManager::Show(bool score) {
   if (GameObject* g = RankView.get()) g->SetActive(true);
   const std::string kind = Localize(score ? "RANKING_TITLE_SCORE" : "RANKING_TITLE_TIME");
   if (Text* t = rankTitleText.get()) t->text = YELLOW + kind + "</color> " + Localize("RANKING_TITLE_RANKING");
-  const std::string chapterText = OptionText((score ? chapterDropdownScore : chapterDropdownTime).get());
+  std::string chapterText = OptionText((score ? chapterDropdownScore : chapterDropdownTime).get());
   const std::string stageText = OptionText((score ? stageDropdownScore : stageDropdownTime).get());
   int chapter = AsInt(chapterText);
-  const bool bonus = !score && chapterText == BONUS_OPTION;
-  if (bonus) chapter = BONUS_CHAPTER;
-  if (Text* t = stageTitleText.get()) {
-    // A bonus stage goes by its button's name ("Bonus 2"), a chapter stage by its number.
-    if (bonus)
-      t->text = YELLOW + Localize(AsInt(stageText) == 1 ? "BONUS_BUTTON1" : "BONUS_BUTTON2") + "</color>";
-    else
-      t->text = Localize("RANKING_TITLE_STAGE") + " " + YELLOW + chapterText + "</color> - " + YELLOW + stageText + "</color>";
+  if (!score && chapterText == BONUS_OPTION) {
+    chapterText = Localize("RANKING_TITLE_BONUS");
+    chapter = BONUS_CHAPTER;
   }
+  if (Text* t = stageTitleText.get())
+    t->text = Localize("RANKING_TITLE_STAGE") + " " + YELLOW + chapterText + "</color> - " + YELLOW + stageText + "</color>";
   DatabaseManager* db = DatabaseManager::Instance;
   if (!db) {
     Log::Warning("ranking browser: no player database");

@@ -170,7 +170,7 @@ TEST_F(RankUIManagerTest, TwentyRowsAtMostAndNoOwnRowBeyondThem) {
   Step(3);
   EXPECT_TRUE(Rows().empty());
   EXPECT_EQ(Self(), "hidden");
-  EXPECT_EQ(ui->stageTitleText->text, "<color=#ffff00>Bonus 2</color>");
+  EXPECT_EQ(ui->stageTitleText->text, "Stage <color=#ffff00>Bonus</color> - <color=#ffff00>2</color>");
 }
 
 TEST_F(RankUIManagerTest, ShowsTheEntryAScriptedClearFiled) {
