@@ -1,12 +1,18 @@
 #pragma once
 // The bare side of the frame-against-physics benchmarks: a copy of the engine's own Box2D
-// world, stepped alone.
+// world, stepped alone; and the measured side's frame, in a function of its own so that a
+// profile can collect just that (bench/run.sh: callgrind --toggle-collect).
 #include <box2d/box2d.h>
 
 #include <memory>
 #include <vector>
 
+#include "platform/core/World.h"
+
 namespace bh::bench {
+
+/// One frame of the game, as measured.
+[[gnu::noinline]] inline void MeasuredStep(World& world, float dt) { world.Step(dt); }
 
 /// A bare Box2D world with a copy of every body and fixture of `src`, and the same settings.
 inline std::unique_ptr<b2World> CopyOf(b2World& src) {

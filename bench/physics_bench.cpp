@@ -26,6 +26,7 @@ namespace {
 
 using namespace bh;
 using bh::bench::CopyOf;
+using bh::bench::MeasuredStep;
 
 Vec2 DynamicPos(int i) { return {static_cast<float>(i % 20) * 0.6f - 6.0f, 1.0f + static_cast<float>(i / 20) * 0.7f}; }
 Vec2 StaticPos(int i) { return {static_cast<float>(i % 20) * 0.6f - 6.0f, -1.0f - static_cast<float>(i / 20) * 0.6f}; }
@@ -159,7 +160,7 @@ void BM_EnemyFrameVsBare(benchmark::State& state) {
   double engineSec = 0, bareSec = 0;
   for (auto _ : state) {
     auto t0 = Clock::now();
-    engine->Step(TimeState::FIXED_DELTA);
+    MeasuredStep(*engine, TimeState::FIXED_DELTA);
     auto t1 = Clock::now();
     for (Patrol& p : patrols) {
       const b2Vec2 v = p.body->GetLinearVelocity();

@@ -188,7 +188,7 @@ void BM_TowerFrameVsBare(benchmark::State& state) {
   for (auto _ : state) {
     const double fixedBefore = w->time().fixedTime;
     const auto t0 = Clock::now();
-    w->Step(DT);
+    bh::bench::MeasuredStep(*w, DT);
     const auto t1 = Clock::now();
     const int n = static_cast<int>(std::lround((w->time().fixedTime - fixedBefore) / TimeState::FIXED_DELTA));
     for (int i = 0; i < n; ++i)
@@ -205,6 +205,14 @@ void BM_TowerFrameVsBare(benchmark::State& state) {
   state.counters["ratio"] = engineSec / bareSec;
   state.counters["rtf"] = it * static_cast<double>(DT) / engineSec;
   state.counters["bytes_per_row"] = heapBuilt / static_cast<double>(built);
+  // What holds that heap: the objects the build realised.
+  std::size_t objects = 0, components = 0;
+  w->ForEachObject([&](GameObject& g) {
+    ++objects;
+    components += g.components().size();
+  });
+  state.counters["objects_per_row"] = static_cast<double>(objects) / built;
+  state.counters["components_per_row"] = static_cast<double>(components) / built;
 }
 BENCHMARK(BM_TowerFrameVsBare)->Arg(120)->Arg(400)->Arg(1600)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 

@@ -25,7 +25,6 @@
 #include "app/HeadlessRunner.h"
 #include "app/InputScript.h"
 #include "app/Replay.h"
-#include "app/ReplayPack.h"
 #include "app/ReplayWatcher.h"
 #include "app/RunRecorder.h"
 #include "app/StageGhosts.h"
@@ -142,12 +141,9 @@ void DrawTextBox(SdlRenderBackend& backend, SdlWindow& window, const std::vector
   const float lineH = static_cast<float>(size) * 1.3f;
   std::size_t longest = 0;
   for (const std::string& l : lines) longest = std::max(longest, l.size());
-  SDL_Renderer* r = window.renderer();
-  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
-  SDL_SetRenderDrawColor(r, 0, 0, 0, 170);
   const SDL_FRect box{pad, top, static_cast<float>(longest) * static_cast<float>(size) * 0.55f + 2 * pad,
                       lineH * static_cast<float>(lines.size()) + pad};
-  SDL_RenderFillRectF(r, &box);
+  backend.Fill(box, {0, 0, 0, 170});
   for (std::size_t i = 0; i < lines.size(); ++i)
     backend.text().DrawString(lines[i], 2 * pad, top + pad * 0.5f + lineH * static_cast<float>(i), size, {0.85f, 1, 0.6f, 1});
 }
@@ -212,28 +208,6 @@ int Screenshot(DesktopOptions o) {
   return 0;
 }
 
-/// The game's replay viewer: a watch asked for during a frame is played after it.
-struct PendingReplayViewer : IReplayViewer {
-  bool Watch(const std::filesystem::path& replayFile) override {
-    pending = replayFile;
-    return true;
-  }
-  bool WatchPacked(const std::string& packed) override {
-    try {
-      const ReplayFile replay = UnpackReplay(packed, "ranking replay");
-      const std::filesystem::path file =
-          std::filesystem::temp_directory_path() / ("brindlehop-ranking-" + std::to_string(::getpid()) + ".replay.json");
-      if (!WriteFileAtomic(file, RecordingText(replay))) return false;
-      pending = file;
-      return true;
-    } catch (const ContentError& e) {
-      Log::Warning(std::string("this ranking replay cannot be watched: ") + e.what());
-      return false;
-    }
-  }
-  std::filesystem::path pending;
-};
-
 int Play(DesktopOptions o) {
   WindowOptions wo;
   if (o.screenGiven) {
@@ -246,6 +220,13 @@ int Play(DesktopOptions o) {
   } catch (const std::exception& e) {
     std::fprintf(stderr, "brindlehop: %s (use --headless or --screenshot without a display)\n", e.what());
     return 1;
+  }
+  InputScript script;
+  try {
+    if (!o.run.inputFile.empty()) script = InputScript::Load(o.run.inputFile);
+  } catch (const ContentError& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+    return 2;
   }
   auto backend = std::make_shared<SdlRenderBackend>(*window, nullptr);
   auto audio = std::make_shared<SdlAudioBackend>();
@@ -339,7 +320,7 @@ int Play(DesktopOptions o) {
       case S::None: say("No finished run to save"); break;
     }
   };
-  auto viewer = std::make_shared<PendingReplayViewer>();
+  auto viewer = std::make_shared<GameReplayViewer>();
   world->services().Set<IReplayViewer>(viewer);
   auto seconds = [] {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -395,6 +376,7 @@ int Play(DesktopOptions o) {
     if (knob) knob->centre = handed->ShownPlace(knob->centre);  // the pad and keys press the knob where it is drawn
     // Fingers on the screen as the game's right-handed layout reads them (and records them).
     std::vector<Touch> touches = handed->MapDeviceTouches(mapper.TakeFrameTouches(knob ? &*knob : nullptr));
+    if (!script.empty()) touches = script.TouchesFor(frame, world->input().touches());
     const std::string typed = mapper.TakeTypedText();
     const float step = fixedStep ? o.run.dt : SimulationFrameTime(real);
     stageRun->BeforeStep(*world, touches, mapper.vertical(), typed, fixedStep, step);
@@ -418,18 +400,13 @@ int Play(DesktopOptions o) {
       saveWhenOver = false;
       saveRun();
     }
-    if (!viewer->pending.empty()) {
+    if (viewer->pending()) {
       // A saved run (or a ranking row) asked to be watched: play it in the window, then
       // come back to the game as it was, nothing held.
-      const std::filesystem::path file = std::exchange(viewer->pending, {});
-      try {
-        const ReplayFile replay = ReplayFile::FromJson(ReadJsonFile(file.string()), file.string());
-        audio->SetPaused(true);
-        const WatchResult watched = WatchReplayInWindow(*window, *backend, replay);
-        if (watched.code != 0) say("This replay cannot be played: its scene or input does not load");
-      } catch (const ContentError& bad) {
-        say(std::string("This replay cannot be played: ") + bad.what());
-      }
+      audio->SetPaused(true);
+      std::string problem;
+      (void)viewer->PlayPending([&](const ReplayFile& r) { return WatchReplayInWindow(*window, *backend, r); }, problem);
+      if (!problem.empty()) say(problem);
       backend->SetWorld(world.get());
       installOverlay();
       mapper.ReleaseAll();
@@ -540,12 +517,13 @@ DesktopOptions ParseDesktopOptions(const CommandLine& cl) {
     }
     if (o.screenshot.empty()) throw UsageError{"--at-frame needs --screenshot FILE.png"};
   }
-  // A window run with --stats may stop by itself after --frames, to be measured.
+  // A window run with --stats may stop by itself after --frames, to be measured, and play a
+  // script of touches instead of the mouse.
   o.playFrames = o.screenshot.empty() && cl.Has("--frames") && o.run.stats ? o.run.frames : -1;
   if (o.screenshot.empty())
     for (const char* flag : {"--input", "--frames", "--dump"})
-      if (cl.Has(flag) && !(o.playFrames >= 0 && std::string_view(flag) == "--frames"))
-        throw UsageError{std::string(flag) + " is for --headless or --screenshot runs (--frames also with --stats)"};
+      if (cl.Has(flag) && !(o.playFrames >= 0 && std::string_view(flag) != "--dump"))
+        throw UsageError{std::string(flag) + " is for --headless or --screenshot runs (--frames and --input also with --stats)"};
   if (!o.screenshot.empty() && o.run.scene.empty()) throw UsageError{"--screenshot needs --scene NAME"};
   return o;
 }

@@ -14,6 +14,7 @@
 #include "app/StageStart.h"
 #include "app/Snapshot.h"
 #include "platform/core/ContentError.h"
+#include "platform/core/ContentStore.h"
 #include "platform/core/JsonFile.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -22,6 +23,8 @@
 #include "platform/ui/EventSystem.h"
 
 namespace bh {
+
+namespace fs = std::filesystem;
 
 namespace {
 long long ParseInt(const std::string& flag, const std::string& v, long long min) {
@@ -48,9 +51,19 @@ std::string RecordingText(const ReplayFile& r) {
   return text;
 }
 
+std::string ReplaySceneFile(const std::string& scene) {
+  // A stage of a downloaded package is named by its source, relative to the content root.
+  std::error_code ec;
+  const fs::path p(scene);
+  if (p.is_relative() && scene.ends_with(".json") && !fs::is_regular_file(p, ec) &&
+      fs::is_regular_file(ContentStore::DefaultRoot() / p, ec))
+    return (ContentStore::DefaultRoot() / p).string();
+  return scene;
+}
+
 RunOptions ReplayRunOptions(const ReplayFile& replay) {
   RunOptions o;
-  o.scene = replay.scene;
+  o.scene = ReplaySceneFile(replay.scene);
   o.frames = replay.frames;
   o.dt = replay.dt;
   o.seed = replay.seed;

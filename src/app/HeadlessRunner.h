@@ -54,6 +54,9 @@ RunOptions ParseRunOptions(const CommandLine& cl);
 int RunHeadless(const RunOptions& options);
 
 struct ReplayFile;
+/// The file a replay's scene names: a path relative to the content root (a downloaded
+/// package's stage, by its source) made whole; anything else as it is.
+[[nodiscard]] std::string ReplaySceneFile(const std::string& scene);
 /// The options that run `replay` as it was recorded, without a dump (the data directory is
 /// the caller's).
 [[nodiscard]] RunOptions ReplayRunOptions(const ReplayFile& replay);

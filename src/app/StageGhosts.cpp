@@ -77,7 +77,7 @@ void StageGhosts::AfterStep(World& world) {
     Begin(world, *pc);
   }
   if (done_) return;
-  const auto* clock = world.FindObjectOfType<NumberStatusManager>();
+  const auto* clock = world.FindObjectOfType(clock_);
   const GameObject* character = character_.get();
   if (!clock || !character) return;
   const float t = clock->stageTime() - clock->timer;

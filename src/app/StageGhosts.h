@@ -12,6 +12,7 @@
 
 namespace bh {
 
+class NumberStatusManager;
 class PlayerCondition;
 class World;
 
@@ -34,6 +35,7 @@ class StageGhosts {
   void Begin(World& world, PlayerCondition& pc);
   Ref<PlayerCondition> run_;
   Ref<GameObject> character_;
+  Ref<NumberStatusManager> clock_;
   std::vector<GhostRun::Sample> path_;
   bool done_ = false;
 };

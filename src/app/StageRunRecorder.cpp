@@ -25,9 +25,25 @@ namespace bh {
 namespace fs = std::filesystem;
 
 namespace {
+/// A scene of a downloaded package (mounted, so no file of its own) by its source in the
+/// content, relative to the content root: "packages/stage/stage3/scenes/3-1.json".
+std::string PackageSceneSource(const fs::path& root, const std::string& name) {
+  std::error_code ec;
+  const std::string file = name + ".json";
+  for (auto it = fs::recursive_directory_iterator(root / "packages", ec); !ec && it != fs::recursive_directory_iterator();
+       it.increment(ec))
+    if (it->path().filename() == file && it->path().parent_path().filename() == "scenes" && it->is_regular_file(ec))
+      return it->path().lexically_relative(root).generic_string();
+  return {};
+}
+
 /// How a replay names the scene: as the program was started with it, else by the name the
-/// content resolves to that file, else by its path.
+/// content resolves to that file, else (a downloaded package's) by its source in the
+/// content, else by its path.
 std::string ReplaySceneName(World& world, const Scene& scene) {
+  std::error_code ec;
+  if (!scene.name().empty() && !fs::is_regular_file(scene.path(), ec))
+    if (std::string source = PackageSceneSource(world.content().root(), scene.name()); !source.empty()) return source;
   try {
     if (!scene.name().empty() && (scene.path().empty() || world.content().ResolveScene(scene.name()) == fs::path(scene.path())))
       return scene.name();
@@ -61,6 +77,14 @@ void StageRunRecorder::BeforeStep(World& world, const std::vector<Touch>& touche
       replay_.scene = atFirstScene_ ? firstScene_ : ReplaySceneName(world, *active);
       // A stage reached through the menus starts from what was chosen and played before it.
       if (!atFirstScene_) replay_.start = CaptureStageStart(world);
+      // A start past the bounds a replay is read with would give a file nobody can load.
+      try {
+        if (replay_.start) (void)StageStartState::FromJson(replay_.start->ToJson(), "the stage run's start");
+      } catch (const ContentError& e) {
+        Log::Warning(std::string("this stage run is not kept: ") + e.what());
+        state_ = State::Unrecordable;
+        return;
+      }
       replay_.seed = seed_;
       replay_.dt = dt;
       replay_.screenWidth = world.screenWidth();

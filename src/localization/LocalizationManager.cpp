@@ -16,10 +16,14 @@
 #include "platform/services/DeviceCulture.h"
 #include "platform/services/DeviceSettings.h"
 #include "platform/services/KeyValueStore.h"
+#include "platform/core/WorldStatics.h"
 
 namespace bh {
 
 LocalizationManager* LocalizationManager::instance = nullptr;
+namespace {
+[[maybe_unused]] const bool setAside = RegisterWorldStatic(LocalizationManager::instance, static_cast<LocalizationManager*>(nullptr));
+}  // namespace
 
 namespace {
 constexpr float SOURCE_POLL_SECONDS = 0.1f;
@@ -74,12 +78,16 @@ void LocalizationManager::DumpExtra(nlohmann::json& out) const { out["hasTable"]
 void LocalizationManager::ChooseLanguage() {
   const DatabaseManager* db = DatabaseManager::Instance;
   if (!db || !db->playerData) {
+    const std::string regional = DeviceRegion() == JAPAN_REGION ? "ja" : "en";
     if (Prefs().GetString(PLAYER_ID_SAVE_NAME, "").empty()) {
       const std::string picked = Prefs().GetString(DeviceSettings::LANGUAGE_KEY, "");
-      if (!TextAssetName(picked).empty()) currentLanguage = picked;
-      else currentLanguage = DeviceRegion() == JAPAN_REGION ? "ja" : "en";
-    } else
-      currentLanguage = Prefs().GetString(LANGUAGE_SAVE_NAME, "");
+      currentLanguage = TextAssetName(picked).empty() ? regional : picked;
+    } else {
+      // A player id stored without a language (a record made by a tool, or a lost key)
+      // would leave the game without any text: fall back to the region as on a first start.
+      const std::string stored = Prefs().GetString(LANGUAGE_SAVE_NAME, "");
+      currentLanguage = TextAssetName(stored).empty() ? regional : stored;
+    }
     return;
   }
   currentLanguage = LanguageCode(db->playerData->language);

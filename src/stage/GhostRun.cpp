@@ -14,7 +14,7 @@ void GhostRun::SetPath(std::vector<Sample> path) {
 
 void GhostRun::LateUpdate() {
   if (path_.empty()) return;
-  const auto* clock = world().FindObjectOfType<NumberStatusManager>();
+  const auto* clock = world().FindObjectOfType(clock_);
   if (!clock) return;
   const float t = clock->stageTime() - clock->timer;
   while (at_ + 1 < path_.size() && path_[at_ + 1].t <= t) ++at_;

@@ -9,6 +9,8 @@
 
 namespace bh {
 
+class NumberStatusManager;
+
 class GhostRun : public Component {
  public:
   /// Where the character stood `t` seconds of stage clock into the run.
@@ -26,6 +28,7 @@ class GhostRun : public Component {
  private:
   std::vector<Sample> path_;
   std::size_t at_ = 0;
+  Ref<NumberStatusManager> clock_;
 };
 
 }  // namespace bh

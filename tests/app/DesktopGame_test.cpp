@@ -1,6 +1,7 @@
 #include "app/DesktopGame.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <SDL.h>
 
@@ -166,6 +167,25 @@ TEST_F(DesktopUiTest, StageChooserListsTheContentScenesInOrder) {
   EXPECT_TRUE(std::is_sorted(scenes.begin(), scenes.end()));
   EXPECT_NE(std::find(scenes.begin(), scenes.end(), "frontend_view"), scenes.end());
   EXPECT_NE(std::find(scenes.begin(), scenes.end(), "frontend_ui"), scenes.end());
+}
+
+// A measured window run (--stats --frames N) plays a touch script instead of the mouse, so a
+// stage can be timed while it is played: the run's recording holds the script's touches.
+TEST(DesktopProgram, MeasuredRunPlaysATouchScript) {
+  test::UseOffscreenVideo();
+  test::TempDir dir;
+  const std::string script = (dir.path() / "touch.json").string(), replay = (dir.path() / "run.json").string();
+  std::ofstream(script) << R"([{"frame": 3, "touches": [{"id": 0, "phase": "began", "x": 100, "y": 200}]},
+                               {"frame": 5, "touches": [{"id": 0, "phase": "ended", "x": 100, "y": 200}]}])";
+  const auto r = RunProgram("--scene frontend_view --screen 270x480 --stats --frames 8 --input '" + script + "' --record '" + replay + "'", dir);
+  ASSERT_EQ(r.code, 0) << r.err;
+  std::ifstream in(replay);
+  const auto run = nlohmann::json::parse(in);
+  std::vector<std::string> phases;
+  for (const auto& entry : run.at("input"))
+    for (const auto& t : entry.value("touches", nlohmann::json::array()))
+      if (t.at("x") == 100 && t.at("y") == 200 && t.at("phase") != "stationary") phases.push_back(std::to_string(entry.at("frame").get<int>()) + " " + t.at("phase").get<std::string>());
+  EXPECT_EQ(phases, (std::vector<std::string>{"3 began", "5 ended"}));
 }
 
 TEST(DesktopProgram, BadOptionsAreUsageErrors) {

@@ -156,6 +156,20 @@ TEST_F(ReplayVerifierTest, AReplaysStartStateIsCheckedLikeTheRestOfIt) {
   }
 }
 
+// A stage of a downloaded package is named in its replay by its source under the content
+// root; such a replay re-runs from that file, and a path out of the content stays refused.
+TEST_F(ReplayVerifierTest, APackageStageIsNamedByItsSourceInTheContent) {
+  ReplayFile r = ReplayFile::FromJson(ReadJsonFile((GameContent() / "certificates" / "3-1.replay.json").string()), "3-1");
+  r.contentVersion = verifier().contentVersion();
+  r.scene = "packages/stage/stage3/scenes/3-1.json";
+  const RunVerdict v = verifier().Run(r);
+  ASSERT_TRUE(v.ran()) << v.refused;
+  EXPECT_TRUE(v.cleared);
+  EXPECT_EQ(v.chapter * 100 + v.stage, 301);
+  r.scene = "packages/../../scenes/x.json";
+  EXPECT_FALSE(verifier().Run(r).ran());
+}
+
 TEST_F(ReplayVerifierTest, ARunBeyondItsBudgetsIsRefused) {
   const Filed& f = ClimbEntry();
   ASSERT_TRUE(f.replays.contains("time"));

@@ -11,6 +11,7 @@
 #include "app/GameSetup.h"
 #include "app/HeadlessRunner.h"
 #include "app/Replay.h"
+#include "app/ReplayWatcher.h"
 #include "common/AppScript.h"
 #include "common/ProgramRun.h"
 #include "common/TestWorld.h"
@@ -162,12 +163,17 @@ TEST_F(StageRunRecorderTest, AStageStartedFromTheMenusIsSavedWithItsStart) {
   ASSERT_FALSE(file.empty()) << why;
   const ReplayFile saved = ReplayFile::FromJson(ReadJsonFile(file.string()), file.string());
   EXPECT_EQ(saved.start, replay.start);
-  RunOptions again = ReplayRunOptions(saved);
-  again.dataDir = dir.path() / "again";
-  nlohmann::json played;
-  again.atEnd = [&](World& w) { played = RunResultOf(w); };
-  ASSERT_EQ(RunHeadless(again), 0);
-  EXPECT_EQ(played, result);
+  // Watched (a viewer whose clock runs a frame per poll, leaving at the held last frame).
+  double t = 0.0;
+  long long at = 0;
+  WatchView view;
+  view.show = [&](World&, long long frame, long long, const PlaybackClock&) { at = frame; };
+  view.poll = [&] { return WatchCommands{false, false, at >= saved.frames}; };
+  view.now = [&] { return t += saved.dt; };
+  view.wait = [](double) {};
+  const WatchResult watched = WatchReplay(saved, view);
+  EXPECT_TRUE(watched.completed);
+  EXPECT_EQ(watched.result, result);
 }
 
 }  // namespace

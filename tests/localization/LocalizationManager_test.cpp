@@ -43,6 +43,8 @@ TEST_F(LocalizationTest, LanguageIsChosenByRegionStoredLanguageOrRecord) {
       {"first start, no region", "", "", "ja", std::nullopt, "en"},
       {"stored id, stored en", "JP", "p1", "en", std::nullopt, "en"},
       {"stored id, stored ja", "US", "p1", "ja", std::nullopt, "ja"},
+      {"stored id, no stored language: region", "JP", "p1", "", std::nullopt, "ja"},
+      {"stored id, unknown stored language: region", "US", "p1", "fr", std::nullopt, "en"},
       {"record 0 beats stored en", "US", "p1", "en", 0, "ja"},
       {"record 1 beats stored ja", "JP", "p1", "ja", 1, "en"},
       {"record -1 leaves it empty", "JP", "p1", "ja", -1, ""},

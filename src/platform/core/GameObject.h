@@ -1,8 +1,11 @@
 #pragma once
 // A node of the scene tree: name, tag, layer, active flag, transform, components, children.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/core/Object.h"
@@ -95,24 +98,50 @@ class GameObject : public Object {
   std::uint64_t movedMark_ = 0;  // the world's moved-list generation this object is noted in
 };
 
+namespace detail {
+/// `c` as a T, or nullptr: the same answer as dynamic_cast, which runs once per dynamic type
+/// (the last few types seen are kept per T and thread), since look-ups on hot paths mostly
+/// pass over components of other types.
+template <class T, class C>
+T* ComponentAs(C* c) {
+  if constexpr (!std::is_base_of_v<C, T>) {
+    return dynamic_cast<T*>(c);  // an interface beside the component hierarchy
+  } else {
+    struct Seen {
+      const std::type_info* type = nullptr;
+      bool is = false;
+    };
+    thread_local Seen seen[8];
+    const std::type_info& type = typeid(*c);
+    const auto key = reinterpret_cast<std::uintptr_t>(&type);
+    Seen& s = seen[((key >> 3) ^ (key >> 6)) & 7];
+    if (s.type != &type) {
+      s.type = &type;
+      s.is = dynamic_cast<T*>(c) != nullptr;
+    }
+    return s.is ? static_cast<T*>(c) : nullptr;
+  }
+}
+}  // namespace detail
+
 template <class T>
 T* GameObject::GetComponent() const {
   for (auto& c : components_)
-    if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    if (auto* t = detail::ComponentAs<T>(c.get())) return t;
   return nullptr;
 }
 template <class T>
 std::vector<T*> GameObject::GetComponents() const {
   std::vector<T*> out;
   for (auto& c : components_)
-    if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    if (auto* t = detail::ComponentAs<T>(c.get())) out.push_back(t);
   return out;
 }
 template <class T>
 void GameObject::CollectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const {
   if (!includeInactive && !activeInHierarchy()) return;
   for (auto& c : components_)
-    if (auto* t = dynamic_cast<T*>(c.get())) {
+    if (auto* t = detail::ComponentAs<T>(c.get())) {
       out.push_back(t);
       if (firstOnly) return;
     }

@@ -5,6 +5,7 @@
 #include "platform/core/World.h"
 
 #include <algorithm>
+#include <bit>
 #include <set>
 
 #include "platform/core/Component.h"
@@ -178,10 +179,21 @@ void World::RunStarts() {
 
 void World::RunPhase(void (Component::*hook)(), std::uint8_t emptyBit, const char* name) {
   // Components deactivated meanwhile are skipped by their flags; ones added wait for the next phase.
-  const auto walk = WalkOrder();
+  const auto order = WalkOrder();
+  PhaseWalk& phase = phases_[std::countr_zero(emptyBit)];
+  if (!phase.list || phase.stale || phase.generation != orderGeneration_) {
+    if (!phase.list || phase.list.use_count() > 1) phase.list = std::make_shared<std::vector<Component*>>();
+    phase.list->clear();
+    for (Component* c : *order)
+      if (!(c->emptyHooks_ & emptyBit)) phase.list->push_back(c);
+    phase.generation = orderGeneration_;
+    phase.stale = false;
+  }
+  const auto walk = phase.list;  // a refilter meanwhile makes a new list
   for (Component* c : *walk) {
     if (!c->started_ || !c->enabledSent_ || (c->emptyHooks_ & emptyBit)) continue;
     Guarded(c, name, [c, hook] { (c->*hook)(); });
+    if (c->emptyHooks_ & emptyBit) phase.stale = true;
   }
 }
 

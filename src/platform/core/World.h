@@ -85,6 +85,10 @@ class World {
   [[nodiscard]] GameObject* FindWithTag(std::string_view tag) const;
   [[nodiscard]] std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
   template <class T> [[nodiscard]] T* FindObjectOfType(bool includeInactive = false) const;
+  /// FindObjectOfType<T>() for a per-frame caller of a one-of-a-kind component (the stage
+  /// clock): the one found is kept in `kept` and the tree searched again only once it is gone
+  /// or its object inactive.
+  template <class T> [[nodiscard]] T* FindObjectOfType(Ref<T>& kept) const;
   template <class T> [[nodiscard]] std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
   /// Calls fn for every object of every loaded scene in hierarchy order.
   void ForEachObject(const std::function<void(GameObject&)>& fn) const;
@@ -209,6 +213,15 @@ class World {
   std::vector<std::unique_ptr<Subsystem>> subsystems_;
   std::map<std::type_index, Subsystem*> subsystemIndex_;
   std::shared_ptr<std::vector<Component*>> order_;
+  // Per frame hook (Update, LateUpdate, FixedUpdate), the components of the order whose hook
+  // is not known to be empty, in order: the phase walks only those. Refiltered when the order
+  // changes or a hook turned out empty.
+  struct PhaseWalk {
+    std::uint64_t generation = ~0ull;
+    bool stale = true;
+    std::shared_ptr<std::vector<Component*>> list;
+  };
+  PhaseWalk phases_[3];
   bool orderDirty_ = true;
   bool startsDue_ = true;  // a component may be waiting for its Start (set on rebuild and enable)
   std::vector<Ref<GameObject>> moved_;
@@ -264,6 +277,15 @@ T* World::FindObjectOfType(bool includeInactive) const {
     found = g.GetComponent<T>();
   });
   return found;
+}
+template <class T>
+T* World::FindObjectOfType(Ref<T>& kept) const {
+  T* t = kept.get();
+  if (!t || t->IsDestroyRequested() || !t->gameObject().activeInHierarchy()) {
+    t = FindObjectOfType<T>();
+    kept.Reset(t);
+  }
+  return t;
 }
 template <class T>
 std::vector<T*> World::FindObjectsOfType(bool includeInactive) const {

@@ -41,20 +41,42 @@ Color Hue(double turns) {
   }
 }
 
+/// A large translucent rectangle on whole pixels at the picture's own scale (a window's dim
+/// layer) as copies of a block of its colour; false when it is not one.
+bool FillWithBlocks(SdlDrawOps& r, const SDL_FRect& rect, SDL_Color c, SdlTextureCache& blocks) {
+  constexpr float MIN_AREA = 128.0f * 128.0f;  // below this a fill costs no more
+  if (c.a == 255 || rect.w * rect.h < MIN_AREA) return false;
+  if (rect.x != std::floor(rect.x) || rect.y != std::floor(rect.y) || rect.w != std::floor(rect.w) || rect.h != std::floor(rect.h))
+    return false;
+  float sx = 1, sy = 1;
+  SDL_RenderGetScale(r.renderer(), &sx, &sy);
+  if (sx != 1.0f || sy != 1.0f) return false;
+  SDL_Texture* block = blocks.Solid(c.r, c.g, c.b);
+  if (!block) return false;
+  constexpr int B = SdlTextureCache::SOLID_SIZE;
+  const int x0 = static_cast<int>(rect.x), y0 = static_cast<int>(rect.y);
+  const int x1 = x0 + static_cast<int>(rect.w), y1 = y0 + static_cast<int>(rect.h);
+  for (int y = y0; y < y1; y += B)
+    for (int x = x0; x < x1; x += B) {
+      const SDL_Rect src{0, 0, std::min(B, x1 - x), std::min(B, y1 - y)};
+      const SDL_FRect dst{static_cast<float>(x), static_cast<float>(y), static_cast<float>(src.w), static_cast<float>(src.h)};
+      r.Copy(block, &src, dst, {255, 255, 255, c.a}, SDL_BLENDMODE_BLEND);
+    }
+  return true;
+}
+
 /// A rectangle of colour. An opaque one is a plain fill: the software renderer blends a
 /// fill pixel by pixel even when nothing shows through.
-void FillRect(SDL_Renderer* r, const SDL_FRect& rect, SDL_Color c) {
-  SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
-  if (c.a == 255) SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-  SDL_RenderFillRectF(r, &rect);
-  if (c.a == 255) SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+void FillRect(SdlDrawOps& r, const SDL_FRect& rect, SDL_Color c, SdlTextureCache* blocks = nullptr) {
+  if (blocks && FillWithBlocks(r, rect, c, *blocks)) return;
+  r.Fill(rect, c, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
 }
 
 /// A quad with corners around (cx, cy), half sizes hw, hh, turned `deg` clockwise on screen.
-void FillQuad(SDL_Renderer* r, float cx, float cy, float hw, float hh, float deg, SDL_Color c) {
+void FillQuad(SdlDrawOps& r, float cx, float cy, float hw, float hh, float deg, SDL_Color c, SdlTextureCache* blocks) {
   // Unturned, a fill: the software renderer's triangles cost many times a rectangle's.
   if (deg == 0.0f) {
-    FillRect(r, {cx - hw, cy - hh, 2 * hw, 2 * hh}, c);
+    FillRect(r, {cx - hw, cy - hh, 2 * hw, 2 * hh}, c, blocks);
     return;
   }
   const float rad = deg * 3.14159265f / 180.0f, cs = std::cos(rad), sn = std::sin(rad);
@@ -62,7 +84,7 @@ void FillQuad(SDL_Renderer* r, float cx, float cy, float hw, float hh, float deg
   SDL_Vertex v[4];
   for (int i = 0; i < 4; ++i) v[i] = {{cx + xs[i] * cs - ys[i] * sn, cy + xs[i] * sn + ys[i] * cs}, c, {0, 0}};
   const int idx[6] = {0, 1, 2, 0, 2, 3};
-  SDL_RenderGeometry(r, nullptr, v, 4, idx, 6);
+  r.Geometry(v, 4, idx, 6);
 }
 
 /// The frozen look of a plain colour, for items drawn without an image.
@@ -74,7 +96,12 @@ Color FrozenColor(const Color& c) {
 }  // namespace
 
 SdlRenderBackend::SdlRenderBackend(SdlWindow& window, World* world, GeneratedAssets assets)
-    : window_(window), world_(world), textures_(window.renderer(), std::move(assets)), text_(window.renderer()) {}
+    : window_(window),
+      world_(world),
+      textures_(window.renderer(), std::move(assets)),
+      text_(window.renderer()),
+      ops_(window.renderer()),
+      keepsPixels_(window.software()) {}
 
 CameraView SdlRenderBackend::EffectiveCamera(const DrawList& frame) {
   if (frame.camera.present) return frame.camera;
@@ -100,9 +127,13 @@ const MaterialDef* SdlRenderBackend::MaterialOf(const DrawItem& item) const {
 }
 
 void SdlRenderBackend::Present(const DrawList& frame) {
-  SDL_Renderer* r = window_.renderer();
+  SdlDrawOps& r = ops_;
   textures_.BeginFrame();
-  window_.BeginFrame(true);
+  // The last frame's pixels are still in the window when the software renderer drew them
+  // there, nothing else drew since, and no texture they came from was made again.
+  const bool kept = window_.BeginFrame(true) && keepsPixels_ && window_.presents() == presentsSeen_ &&
+                    textures_.generation() == generationSeen_ && frame.screenWidth == lastWidth_ && frame.screenHeight == lastHeight_;
+  text_.RecordInto(&ops_);
   const DeviceSettings* settings = world_ ? SettingsOf(*world_) : nullptr;
   reducedFlashing_ = settings && settings->On(DeviceSettings::REDUCED_FLASHING);
   const CameraView cam = EffectiveCamera(frame);
@@ -114,6 +145,8 @@ void SdlRenderBackend::Present(const DrawList& frame) {
   DrawUi();
   if (settings && settings->On(DeviceSettings::SHOW_TOUCHES)) DrawTouches();
   if (overlay_) overlay_(*this);
+  text_.RecordInto(nullptr);
+  ops_.Flush(!kept, frame.screenWidth, frame.screenHeight);
   lastCalls_ = calls_ + text_.TakeDrawCalls();
   calls_ = 0;
   if (!screenshotFile_.empty()) {
@@ -121,11 +154,20 @@ void SdlRenderBackend::Present(const DrawList& frame) {
     screenshotFile_.clear();
   }
   window_.EndFrame();
+  presentsSeen_ = window_.presents();
+  generationSeen_ = textures_.generation();
+  lastWidth_ = frame.screenWidth;
+  lastHeight_ = frame.screenHeight;
   ++frames_;
 }
 
+void SdlRenderBackend::Fill(const SDL_FRect& rect, SDL_Color c) {
+  FillRect(ops_, rect, c, &textures_);
+  ++calls_;
+}
+
 void SdlRenderBackend::DrawItem_(const DrawList& frame, const DrawItem& item, float ppu, float cx, float cy) {
-  SDL_Renderer* r = window_.renderer();
+  SdlDrawOps& r = ops_;
   const float W = static_cast<float>(frame.screenWidth), H = static_cast<float>(frame.screenHeight);
   auto toX = [&](float wx) { return (wx - cx) * ppu + W * 0.5f; };
   auto toY = [&](float wy) { return H * 0.5f - (wy - cy) * ppu; };
@@ -168,7 +210,7 @@ void SdlRenderBackend::DrawItem_(const DrawList& frame, const DrawItem& item, fl
       SDL_Vertex v[4] = {{{x0 - dy * w0, y0 + dx * w0}, lerpC(t0), {0, 0}}, {{x0 + dy * w0, y0 - dx * w0}, lerpC(t0), {0, 0}},
                          {{x1 + dy * w1, y1 - dx * w1}, lerpC(t1), {0, 0}}, {{x1 - dy * w1, y1 + dx * w1}, lerpC(t1), {0, 0}}};
       const int idx[6] = {0, 1, 2, 0, 2, 3};
-      SDL_RenderGeometry(r, nullptr, v, 4, idx, 6);
+      r.Geometry(v, 4, idx, 6);
       ++calls_;
     }
     return;
@@ -191,14 +233,12 @@ void SdlRenderBackend::DrawItem_(const DrawList& frame, const DrawItem& item, fl
     int tw = 0, th = 0;
     SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
     if (tw <= 0 || th <= 0) return;
-    SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(tex, c.a);
     const float ox = std::fmod(item.textureOffset.x * static_cast<float>(tw), static_cast<float>(tw));
     const float oy = std::fmod(item.textureOffset.y * static_cast<float>(th), static_cast<float>(th));
     for (float y = -oy - static_cast<float>(th); y < H; y += static_cast<float>(th))
       for (float x = -ox - static_cast<float>(tw); x < W; x += static_cast<float>(tw)) {
         SDL_FRect dst{x, y, static_cast<float>(tw), static_cast<float>(th)};
-        SDL_RenderCopyF(r, tex, nullptr, &dst);
+        r.Copy(tex, nullptr, dst, c, SDL_BLENDMODE_BLEND);
         ++calls_;
       }
     return;
@@ -217,12 +257,10 @@ void SdlRenderBackend::DrawItem_(const DrawList& frame, const DrawItem& item, fl
   const float reachY = turned ? reachX : 0.5f * h;
   if (px + reachX < -1.0f || px - reachX > W + 1.0f || py + reachY < -1.0f || py - reachY > H + 1.0f) return;
   if (!tex) {
-    FillQuad(r, px, py, w * 0.5f, h * 0.5f, -item.rotation, c);
+    FillQuad(r, px, py, w * 0.5f, h * 0.5f, -item.rotation, c, &textures_);
     ++calls_;
     return;
   }
-  SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
-  SDL_SetTextureAlphaMod(tex, c.a);
   const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (item.flipY ? SDL_FLIP_VERTICAL : 0);
   const bool scrolled = item.textureOffset.x != 0.0f || item.textureOffset.y != 0.0f;
   if (!scrolled) {
@@ -233,7 +271,7 @@ void SdlRenderBackend::DrawItem_(const DrawList& frame, const DrawItem& item, fl
     if (item.rotation == 0.0f && flip == SDL_FLIP_NONE) {
       CopySized(tex, dst, c);
     } else {
-      SDL_RenderCopyExF(r, tex, nullptr, &dst, -item.rotation, nullptr, static_cast<SDL_RendererFlip>(flip));
+      r.Copy(tex, nullptr, dst, c, SDL_BLENDMODE_BLEND, -item.rotation, nullptr, static_cast<SDL_RendererFlip>(flip));
     }
     ++calls_;
     return;
@@ -255,7 +293,7 @@ void SdlRenderBackend::DrawItem_(const DrawList& frame, const DrawItem& item, fl
       SDL_Rect src{static_cast<int>(u0 * tw), static_cast<int>(v0 * th), std::max(1, static_cast<int>((u1 - u0) * tw)),
                    std::max(1, static_cast<int>((v1 - v0) * th))};
       SDL_FRect dst{left + dx0 * w, top + dy0 * h, (u1 - u0) * w, (v1 - v0) * h};
-      SDL_RenderCopyExF(r, tex, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+      r.Copy(tex, &src, dst, c, SDL_BLENDMODE_BLEND, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
       ++calls_;
     }
 }
@@ -263,25 +301,26 @@ void SdlRenderBackend::DrawItem_(const DrawList& frame, const DrawItem& item, fl
 void SdlRenderBackend::CopySized(SDL_Texture* tex, const SDL_FRect& dst, SDL_Color c) {
   const int w = static_cast<int>(std::lround(dst.w)), h = static_cast<int>(std::lround(dst.h));
   SDL_Texture* sized = textures_.Scaled(tex, w, h);
-  if (sized != tex) {
-    SDL_SetTextureColorMod(sized, c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(sized, c.a);
-    // Nothing shows through an opaque picture: copied without blending, as a fill is.
-    SDL_SetTextureBlendMode(sized, c.a == 255 && textures_.Opaque(sized) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  }
+  // Nothing shows through an opaque picture: copied without blending, as a fill is.
+  const bool opaque = sized != tex && c.a == 255 && textures_.Opaque(sized);
   // Whole pixels, so the copy is pixel for pixel.
   const SDL_FRect at{std::round(dst.x + (dst.w - static_cast<float>(w)) * 0.5f), std::round(dst.y + (dst.h - static_cast<float>(h)) * 0.5f),
                      static_cast<float>(w), static_cast<float>(h)};
-  SDL_RenderCopyF(window_.renderer(), sized, nullptr, &at);
+  ops_.Copy(sized, nullptr, at, c, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
 }
 
 void SdlRenderBackend::DrawUi() {
   if (!world_) return;
+  // What each finger presses, found once a frame: each search walks every object.
+  pressed_.clear();
+  for (const Touch& t : world_->input().touches())
+    if (t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled)
+      for (GameObject* hit = EventSystem::RaycastTopmost(*world_, t.position); hit; hit = hit->parent()) pressed_.push_back(hit);
   for (Graphic* g : EventSystem::CollectGraphics(*world_)) DrawGraphic(*g);
 }
 
 void SdlRenderBackend::DrawTouches() {
-  SDL_Renderer* r = window_.renderer();
+  SdlDrawOps& r = ops_;
   const auto* handed = world_->GetSubsystem<HandedLayout>();
   const float H = static_cast<float>(world_->screenHeight());
   const float radius = std::max(16.0f, static_cast<float>(world_->screenWidth()) * 0.06f);
@@ -304,7 +343,7 @@ void SdlRenderBackend::DrawTouches() {
         const int q[6] = {2 * k, 2 * k + 1, 2 * k + 3, 2 * k, 2 * k + 3, 2 * k + 2};
         for (int j = 0; j < 6; ++j) idx[6 * k + j] = q[j];
       }
-      SDL_RenderGeometry(r, nullptr, v, 2 * (SEGMENTS + 1), idx, 6 * SEGMENTS);
+      r.Geometry(v, 2 * (SEGMENTS + 1), idx, 6 * SEGMENTS);
     };
     SDL_Vertex fan[SEGMENTS + 2];
     int fanIdx[3 * SEGMENTS];
@@ -319,7 +358,7 @@ void SdlRenderBackend::DrawTouches() {
       fanIdx[3 * k + 1] = k + 1;
       fanIdx[3 * k + 2] = k + 2;
     }
-    SDL_RenderGeometry(r, nullptr, fan, SEGMENTS + 2, fanIdx, 3 * SEGMENTS);
+    r.Geometry(fan, SEGMENTS + 2, fanIdx, 3 * SEGMENTS);
     annulus(radius - 6.0f, radius - 3.0f, SDL_Color{30, 30, 30, 220});
     annulus(radius - 3.0f, radius + 3.0f, SDL_Color{255, 220, 60, 240});
     calls_ += 4;
@@ -327,7 +366,7 @@ void SdlRenderBackend::DrawTouches() {
 }
 
 void SdlRenderBackend::DrawGraphic(Graphic& g) {
-  SDL_Renderer* r = window_.renderer();
+  SdlDrawOps& r = ops_;
   GameObject& obj = g.gameObject();
   auto* rt = obj.GetComponent<RectTransform>();
   if (!rt) return;
@@ -341,15 +380,9 @@ void SdlRenderBackend::DrawGraphic(Graphic& g) {
   if (button && !button->interactable) {
     color = {color.r * 0.5f, color.g * 0.5f, color.b * 0.5f, color.a * 0.6f};
   } else if (button) {
-    // Pressed: a finger that is down over this button.
-    for (const Touch& t : world_->input().touches()) {
-      if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) continue;
-      for (GameObject* hit = EventSystem::RaycastTopmost(*world_, t.position); hit; hit = hit->parent())
-        if (hit == &obj) {
-          color = {color.r * 0.65f, color.g * 0.65f, color.b * 0.65f, color.a};
-          break;
-        }
-    }
+    // Pressed: a finger that is down over this button (darker for each).
+    for (const GameObject* hit : pressed_)
+      if (hit == &obj) color = {color.r * 0.65f, color.g * 0.65f, color.b * 0.65f, color.a};
   }
 
   if (auto* text = dynamic_cast<Text*>(&g)) {
@@ -372,15 +405,13 @@ void SdlRenderBackend::DrawGraphic(Graphic& g) {
     // Wholly transparent (a fade at rest): nothing shows, yet SDL would blend every pixel.
   } else if (!tex) {
     if (fill >= 1.0f) {
-      FillQuad(r, left + sr.width * 0.5f, top + sr.height * 0.5f, sr.width * 0.5f, sr.height * 0.5f, angle, c);
+      FillQuad(r, left + sr.width * 0.5f, top + sr.height * 0.5f, sr.width * 0.5f, sr.height * 0.5f, angle, c, &textures_);
       ++calls_;
     } else {
-      FillRect(r, {left, top, sr.width * fill, sr.height}, c);
+      FillRect(r, {left, top, sr.width * fill, sr.height}, c, &textures_);
       ++calls_;
     }
   } else {
-    SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(tex, c.a);
     int tw = 0, th = 0;
     SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
     SDL_Rect src{0, 0, std::max(1, static_cast<int>(std::lround(tw * fill))), th};
@@ -388,8 +419,8 @@ void SdlRenderBackend::DrawGraphic(Graphic& g) {
     // Rotation turns about the rectangle's pivot, as the widget's transform does.
     SDL_FPoint pivot{sr.width * rt->pivot.x, sr.height * (1.0f - rt->pivot.y)};
     if (angle == 0.0f && fill >= 1.0f) CopySized(tex, dst, c);
-    else if (angle == 0.0f) SDL_RenderCopyF(r, tex, &src, &dst);
-    else SDL_RenderCopyExF(r, tex, &src, &dst, angle, &pivot, SDL_FLIP_NONE);
+    else if (angle == 0.0f) r.Copy(tex, &src, dst, c, SDL_BLENDMODE_BLEND);
+    else r.Copy(tex, &src, dst, c, SDL_BLENDMODE_BLEND, angle, &pivot);
     ++calls_;
   }
 

@@ -4,19 +4,19 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/render/RenderBackend.h"
+#include "platform/sdl/SdlDrawOps.h"
 #include "platform/sdl/SdlTextDrawer.h"
 #include "platform/sdl/SdlTextureCache.h"
 #include "platform/sdl/SdlWindow.h"
 
-struct SDL_FRect;
-struct SDL_Color;
-struct SDL_Texture;
 
 namespace bh {
 
 class World;
+class GameObject;
 class Graphic;
 struct MaterialDef;
 
@@ -38,8 +38,14 @@ class SdlRenderBackend : public IRenderBackend {
   [[nodiscard]] static CameraView EffectiveCamera(const DrawList& frame);
 
   SdlTextDrawer& text() noexcept { return text_; }
-  /// Drawn over every frame after the UI (the desktop's --stats figures, notices).
+  /// Drawn over every frame after the UI (the desktop's --stats figures, notices), with Fill
+  /// and text(), never straight to the renderer: the backend redraws only what changed.
   void SetOverlay(std::function<void(SdlRenderBackend&)> overlay) { overlay_ = std::move(overlay); }
+  /// A rectangle of colour in picture pixels, for overlays.
+  void Fill(const SDL_FRect& rect, SDL_Color c);
+  /// Share of the picture drawn over by the last frame (1: all of it; less where the frame
+  /// before it is kept and only what differs is redrawn).
+  [[nodiscard]] double lastRedrawn() const noexcept { return ops_.lastRedrawn(); }
   /// SDL draw calls of the last presented frame (copies, fills, geometry, glyphs).
   [[nodiscard]] std::size_t drawCalls() const noexcept { return lastCalls_; }
 
@@ -64,6 +70,11 @@ class SdlRenderBackend : public IRenderBackend {
   std::size_t calls_ = 0, lastCalls_ = 0;
   std::function<void(SdlRenderBackend&)> overlay_;
   bool reducedFlashing_ = false;  ///< the player's setting, read once a frame
+  std::vector<const GameObject*> pressed_;  ///< under a finger this frame, and their parents
+  SdlDrawOps ops_;
+  bool keepsPixels_;  ///< the software renderer: the window keeps what was drawn
+  unsigned long presentsSeen_ = 0, generationSeen_ = 0;
+  int lastWidth_ = 0, lastHeight_ = 0;
 };
 
 }  // namespace bh

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/core/Log.h"
+#include "platform/sdl/SdlDrawOps.h"
 
 namespace bh {
 
@@ -76,10 +77,15 @@ void SdlTextDrawer::Draw(const TextLayout& layout, int page, int visibleCharacte
     const int px = static_cast<int>(std::lround(static_cast<float>(c.size) * scale));
     const Glyph& g = GlyphOf(c.code, px);
     if (!g.texture) continue;
-    SDL_SetTextureColorMod(g.texture, Byte(c.color.r), Byte(c.color.g), Byte(c.color.b));
-    SDL_SetTextureAlphaMod(g.texture, Byte(c.color.a * alpha));
+    const SDL_Color mod{Byte(c.color.r), Byte(c.color.g), Byte(c.color.b), Byte(c.color.a * alpha)};
     SDL_FRect dst{originX + c.x * scale, originY + c.y * scale, static_cast<float>(g.w), static_cast<float>(g.h)};
-    SDL_RenderCopyF(renderer_, g.texture, nullptr, &dst);
+    if (ops_) {
+      ops_->Copy(g.texture, nullptr, dst, mod, SDL_BLENDMODE_BLEND);
+    } else {
+      SDL_SetTextureColorMod(g.texture, mod.r, mod.g, mod.b);
+      SDL_SetTextureAlphaMod(g.texture, mod.a);
+      SDL_RenderCopyF(renderer_, g.texture, nullptr, &dst);
+    }
     ++calls_;
   }
 }

@@ -14,6 +14,8 @@ typedef struct _TTF_Font TTF_Font;
 
 namespace bh {
 
+class SdlDrawOps;
+
 class SdlTextDrawer {
  public:
   static constexpr const char* FONT_PATH = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
@@ -30,6 +32,9 @@ class SdlTextDrawer {
             float alpha = 1.0f);
   /// Lays out and draws a string at a pixel position (top-left), `size` in pixels.
   void DrawString(std::string_view text, float x, float y, int size, Color color);
+  /// Glyphs go into `ops` (the backend's frame) instead of straight to the renderer; nullptr
+  /// draws straight again.
+  void RecordInto(SdlDrawOps* ops) noexcept { ops_ = ops; }
   /// False when the font cannot be opened: text is then not drawn (logged once).
   [[nodiscard]] bool available();
   /// Glyph copies since the last call.
@@ -50,6 +55,7 @@ class SdlTextDrawer {
   SDL_Renderer* renderer_;
   std::map<int, TTF_Font*> fonts_;
   std::map<std::pair<char32_t, int>, Glyph> glyphs_;
+  SdlDrawOps* ops_ = nullptr;
   bool failed_ = false;
   std::size_t calls_ = 0;
 };

@@ -24,11 +24,13 @@ SdlTextureCache::SdlTextureCache(SDL_Renderer* renderer, GeneratedAssets assets)
 
 SdlTextureCache::~SdlTextureCache() {
   DropScaled();
+  for (auto& [rgb, t] : solids_) SDL_DestroyTexture(t);
   for (auto& [path, e] : entries_) Free(e);
 }
 
 void SdlTextureCache::Free(Entry& e) {
   DropScaled();
+  ++generation_;
   for (SDL_Texture*& t : e.variants) {
     if (auto it = sources_.find(t); it != sources_.end()) {
       SDL_FreeSurface(it->second);
@@ -40,6 +42,7 @@ void SdlTextureCache::Free(Entry& e) {
 }
 
 void SdlTextureCache::DropScaled() {
+  if (!scaled_.empty()) ++generation_;
   for (auto& [key, t] : scaled_) SDL_DestroyTexture(t);
   scaled_.clear();
   opaque_.clear();
@@ -72,6 +75,25 @@ SDL_Texture* SdlTextureCache::Scaled(SDL_Texture* texture, int w, int h) {
   scaled_.emplace(key, t);
   if (opaque) opaque_.insert(t);
   scaledPixels_ += static_cast<long long>(w) * h;
+  return t;
+}
+
+SDL_Texture* SdlTextureCache::Solid(unsigned char r, unsigned char g, unsigned char b) {
+  const unsigned rgb = (static_cast<unsigned>(r) << 16) | (static_cast<unsigned>(g) << 8) | b;
+  if (auto it = solids_.find(rgb); it != solids_.end()) return it->second;
+  if (solids_.size() >= MAX_SOLIDS) {
+    ++generation_;
+    for (auto& [key, t] : solids_) SDL_DestroyTexture(t);
+    solids_.clear();
+  }
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, SOLID_SIZE, SOLID_SIZE, 32, SDL_PIXELFORMAT_RGB888);
+  if (!s) return nullptr;
+  SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, r, g, b));
+  SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
+  SDL_FreeSurface(s);
+  if (!t) return nullptr;
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  solids_.emplace(rgb, t);
   return t;
 }
 

@@ -41,6 +41,8 @@ class SdlTextureCache {
   SDL_Texture* Scaled(SDL_Texture* texture, int w, int h);
   /// Whether a stretched copy has no transparent pixel.
   [[nodiscard]] bool Opaque(SDL_Texture* scaled) const { return opaque_.contains(scaled); }
+  /// Counts textures destroyed (a later one may reuse the address with other pixels).
+  [[nodiscard]] unsigned long generation() const noexcept { return generation_; }
   /// A new frame: its budget of new stretched copies.
   void BeginFrame() noexcept { newScaled_ = 0; }
   static constexpr int MAX_NEW_SCALED_A_FRAME = 48;
@@ -49,6 +51,14 @@ class SdlTextureCache {
   /// all copies together at most ALL_SCALED_PIXELS (4 bytes each), else they are made again.
   static constexpr long long MAX_SCALED_PIXELS = 2LL * 1200LL * 2100LL;
   static constexpr long long ALL_SCALED_PIXELS = 24LL * 1024LL * 1024LL;
+
+  /// A block of one colour, SOLID_SIZE pixels square and without an alpha channel: a large
+  /// translucent fill is drawn as copies of it at the fill's opacity, which SDL's software
+  /// renderer blends several times faster than the fill itself. Kept per colour (at most
+  /// MAX_SOLIDS, else made again).
+  SDL_Texture* Solid(unsigned char r, unsigned char g, unsigned char b);
+  static constexpr int SOLID_SIZE = 256;
+  static constexpr std::size_t MAX_SOLIDS = 32;
 
   /// The frozen look of one pixel: its luminance on a cold blue ramp.
   static void FrozenPixel(unsigned char& r, unsigned char& g, unsigned char& b) noexcept;
@@ -69,8 +79,10 @@ class SdlTextureCache {
   std::map<SDL_Texture*, SDL_Surface*> sources_;  // each texture's pixels, for stretched copies
   std::map<std::tuple<SDL_Texture*, int, int>, SDL_Texture*> scaled_;
   std::set<SDL_Texture*> opaque_;
+  std::map<unsigned, SDL_Texture*> solids_;  // by 0xRRGGBB
   long long scaledPixels_ = 0;
   int newScaled_ = 0;
+  unsigned long generation_ = 0;
 };
 
 }  // namespace bh

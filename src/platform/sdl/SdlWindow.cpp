@@ -40,6 +40,8 @@ SdlWindow::SdlWindow(const WindowOptions& o) {
     throw std::runtime_error("cannot create the renderer: " + why);
   }
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  SDL_RendererInfo info{};
+  software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
 SdlWindow::~SdlWindow() {
@@ -69,7 +71,7 @@ Rect SdlWindow::viewport() const {
   return Letterbox(w, h);
 }
 
-void SdlWindow::BeginFrame(bool paintsPicture) {
+bool SdlWindow::BeginFrame(bool paintsPicture) {
   // The viewport is kept in output pixels as given at a scale of 1; the scale set after it
   // applies to the drawing only.
   SDL_RenderSetScale(renderer_, 1.0f, 1.0f);
@@ -78,17 +80,26 @@ void SdlWindow::BeginFrame(bool paintsPicture) {
   OutputSize(ow, oh);
   const Rect v = Letterbox(ow, oh);
   // Without bars, clearing would only write 8 MB that the picture then covers.
-  if (!paintsPicture || v.width < static_cast<float>(ow) || v.height < static_cast<float>(oh)) {
+  const bool clear = !paintsPicture || v.width < static_cast<float>(ow) || v.height < static_cast<float>(oh);
+  if (clear) {
     SDL_SetRenderDrawColor(renderer_, 12, 12, 16, 255);
     SDL_RenderClear(renderer_);
   }
+  const bool kept = !clear && v == lastView_ && pictureW_ == lastPictureW_ && pictureH_ == lastPictureH_;
+  lastView_ = v;
+  lastPictureW_ = pictureW_;
+  lastPictureH_ = pictureH_;
   SDL_Rect r{static_cast<int>(v.x), static_cast<int>(v.y), static_cast<int>(v.width), static_cast<int>(v.height)};
   SDL_RenderSetViewport(renderer_, &r);
   if (pictureW_ > 0 && pictureH_ > 0)
     SDL_RenderSetScale(renderer_, v.width / static_cast<float>(pictureW_), v.height / static_cast<float>(pictureH_));
+  return kept;
 }
 
-void SdlWindow::EndFrame() { SDL_RenderPresent(renderer_); }
+void SdlWindow::EndFrame() {
+  SDL_RenderPresent(renderer_);
+  ++presents_;
+}
 
 bool SdlWindow::SaveScreenshot(const std::string& file) {
   Rect v = viewport();

@@ -37,8 +37,15 @@ class SdlWindow {
   void OutputSize(int& w, int& h) const;
 
   /// Clears the window to the bars' colour and restricts drawing to the viewport. A caller
-  /// that paints the whole picture itself says so, and only the bars are cleared.
-  void BeginFrame(bool paintsPicture = false);
+  /// that paints the whole picture itself says so, and the window is then cleared only when
+  /// it has bars. True when the picture still holds what the last frame drew (nothing
+  /// cleared, the same viewport and picture size).
+  bool BeginFrame(bool paintsPicture = false);
+  /// Frames shown so far.
+  [[nodiscard]] unsigned long presents() const noexcept { return presents_; }
+  /// Whether drawing goes through SDL's software renderer, into the window's own pixels
+  /// (which then stay from one frame to the next).
+  [[nodiscard]] bool software() const noexcept { return software_; }
   /// Frames drawn in `w` x `h` pixels of their own, scaled into the viewport (a replay
   /// recorded at another screen size); 0 x 0 draws in the viewport's own pixels.
   void SetPictureSize(int w, int h) noexcept {
@@ -60,6 +67,10 @@ class SdlWindow {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   int pictureW_ = 0, pictureH_ = 0;
+  unsigned long presents_ = 0;
+  bool software_ = false;
+  Rect lastView_{0, 0, 0, 0};
+  int lastPictureW_ = 0, lastPictureH_ = 0;
 };
 
 }  // namespace bh

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "platform/core/Scene.h"
 #include "platform/core/World.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Dropdown.h"
@@ -63,15 +64,24 @@ Dropdown* TopmostOpenDropdown(const World& world) {
 
 }  // namespace
 
-std::vector<Graphic*> EventSystem::CollectGraphics(const World& world) {
-  std::vector<std::pair<int, Graphic*>> found;
-  world.ForEachObject([&](GameObject& g) {
-    if (!g.activeInHierarchy()) return;
-    const auto* canvas = g.GetComponentInParent<Canvas>();
-    if (!canvas || !canvas->isActiveAndEnabled() || !g.GetComponent<RectTransform>()) return;
+namespace {
+/// The graphics of `g` and below in hierarchy order, each with the nearest canvas up its
+/// chain. Drawing and every touch collect them, and a stage holds thousands of objects: an
+/// inactive object's subtree is skipped whole and the canvas is carried down, not searched for.
+void CollectUnder(GameObject& g, const Canvas* canvas, std::vector<std::pair<int, Graphic*>>& found) {
+  if (!g.activeSelf()) return;
+  if (const auto* own = g.GetComponent<Canvas>()) canvas = own;
+  if (canvas && canvas->isActiveAndEnabled() && g.GetComponent<RectTransform>())
     for (Graphic* gr : g.GetComponents<Graphic>())
       if (gr->isActiveAndEnabled()) found.emplace_back(canvas->sortingOrder, gr);
-  });
+  for (const auto& child : g.children()) CollectUnder(*child, canvas, found);
+}
+}  // namespace
+
+std::vector<Graphic*> EventSystem::CollectGraphics(const World& world) {
+  std::vector<std::pair<int, Graphic*>> found;
+  for (const Scene* scene : world.scenes())
+    for (const auto& root : scene->roots()) CollectUnder(*root, nullptr, found);
   std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   std::vector<Graphic*> out;
   out.reserve(found.size());

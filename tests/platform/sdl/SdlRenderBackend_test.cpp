@@ -90,18 +90,43 @@ TEST_F(SdlRenderTest, SceneWithoutCameraShowsTheStageWidth) {
   EXPECT_EQ(SdlRenderBackend::EffectiveCamera(frame).orthographicSize, 3.0f);
 }
 
+// Hand-made draw lists on an offscreen 270x480 picture, no world: orthographicSize 6, so 40
+// pixels a unit with the origin at the picture's centre.
+class SdlDrawListTest : public testing::Test {
+ protected:
+  static constexpr int SW = 270, SH = 480;
+  static WindowOptions Options() {
+    test::UseOffscreenVideo();
+    WindowOptions wo;
+    wo.width = SW;
+    wo.height = SH;
+    wo.offscreen = true;
+    return wo;
+  }
+  static DrawList Frame(Color background) {
+    DrawList frame;
+    frame.screenWidth = SW;
+    frame.screenHeight = SH;
+    frame.camera.present = true;
+    frame.camera.orthographicSize = 6;
+    frame.camera.background = background;
+    return frame;
+  }
+  /// Presents `frame` through `b` and writes it to `name` in the test's temporary folder.
+  static std::string Shot(SdlRenderBackend& b, const DrawList& frame, const std::string& name) {
+    const std::string file = testing::TempDir() + name;
+    b.RequestScreenshot(file);
+    b.Present(frame);
+    return file;
+  }
+  SdlWindow window{Options()};
+  SdlRenderBackend backend{window, nullptr};
+};
+
 // What is skipped must be what cannot show: sprites wholly outside the picture (a side wall
 // thousands of pixels tall beside it) and wholly transparent ones; a sprite that reaches in
 // by a few pixels, or whose turned corner does, still draws.
-TEST(SdlRenderBackendCulling, SkipsOnlyWhatCannotShow) {
-  test::UseOffscreenVideo();
-  constexpr int SW = 270, SH = 480;
-  WindowOptions wo;
-  wo.width = SW;
-  wo.height = SH;
-  wo.offscreen = true;
-  SdlWindow window(wo);
-  SdlRenderBackend backend(window, nullptr);
+TEST_F(SdlDrawListTest, SkipsOnlyWhatCannotShow) {
   const float half = SW / 2.0f / 40.0f;  // orthographicSize 6 over 480 pixels: 40 a unit
   struct Case {
     const char* what;
@@ -118,21 +143,14 @@ TEST(SdlRenderBackendCulling, SkipsOnlyWhatCannotShow) {
       {"in view", 0, 0, 2, 2, 0, 1, true, SW / 2},
   };
   for (const Case& c : cases) {
-    DrawList frame;
-    frame.screenWidth = SW;
-    frame.screenHeight = SH;
-    frame.camera.present = true;
-    frame.camera.orthographicSize = 6;
-    frame.camera.background = {0, 0, 0, 1};
+    DrawList frame = Frame({0, 0, 0, 1});
     DrawItem item;
     item.position = {c.x, c.y, 0};
     item.size = {c.w, c.h};
     item.rotation = c.rotation;
     item.color = {1, 0, 0, c.alpha};
     frame.items.push_back(item);
-    const std::string file = testing::TempDir() + "culling.png";
-    backend.RequestScreenshot(file);
-    backend.Present(frame);
+    const std::string file = Shot(backend, frame, "culling.png");
     EXPECT_EQ(backend.drawCalls(), c.drawn ? 2u : 1u) << c.what;  // the background, then the sprite
     if (c.redX < 0) continue;
     test::Picture pic(file);
@@ -140,6 +158,92 @@ TEST(SdlRenderBackendCulling, SkipsOnlyWhatCannotShow) {
     const int y = c.rotation != 0 ? SH / 2 : SH / 2 - 40;
     EXPECT_TRUE(test::Near(pic.At(c.redX, y), 255, 0, 0)) << c.what;
   }
+}
+
+// A large translucent fill (a window's dim layer) is drawn as blocks of its colour: every
+// pixel of its rectangle takes its opacity, none beyond it, seams between blocks included.
+TEST_F(SdlDrawListTest, TranslucentFillsCoverTheirRectangleAtTheirOpacity) {
+  struct Case {
+    const char* what;
+    int left, top, w, h;  ///< picture pixels
+  } cases[] = {
+      {"the whole picture, more than one block each way", 0, 0, SW, SH},
+      {"a panel inside it", 20, 40, 200, 300},
+      {"small: an ordinary fill", 30, 50, 40, 20},
+  };
+  for (const Case& c : cases) {
+    DrawList frame = Frame({1, 1, 1, 1});
+    DrawItem item;
+    item.position = {(c.left + c.w * 0.5f - SW * 0.5f) / 40.0f, (SH * 0.5f - c.top - c.h * 0.5f) / 40.0f, 0};
+    item.size = {c.w / 40.0f, c.h / 40.0f};
+    item.color = {0, 0, 0, 0.6f};
+    frame.items.push_back(item);
+    test::Picture pic(Shot(backend, frame, "fills.png"));
+    ASSERT_TRUE(pic.ok());
+    const int right = c.left + c.w - 1, bottom = c.top + c.h - 1;
+    const int inside[][2] = {{c.left, c.top}, {right, bottom}, {c.left, bottom}, {right, c.top},
+                             {std::min(right, c.left + 256), std::min(bottom, c.top + 256)}};
+    for (const auto& xy : inside)
+      EXPECT_TRUE(test::Near(pic.At(xy[0], xy[1]), 102, 102, 102, 2)) << c.what << " at " << xy[0] << "," << xy[1];
+    const int outside[][2] = {{c.left - 1, c.top}, {right + 1, bottom}, {c.left, c.top - 1}, {right, bottom + 1}};
+    for (const auto& xy : outside) {
+      if (xy[0] < 0 || xy[0] >= SW || xy[1] < 0 || xy[1] >= SH) continue;
+      EXPECT_TRUE(test::Near(pic.At(xy[0], xy[1]), 255, 255, 255, 0)) << c.what << " at " << xy[0] << "," << xy[1];
+    }
+  }
+}
+
+// The software renderer keeps the window's pixels, so a frame redraws only where its drawing
+// differs from the last one. Whatever changes (a sprite moved, hidden, drawn in another order,
+// the camera), the picture must be the one a full redraw makes, pixel for pixel.
+TEST_F(SdlDrawListTest, RedrawsOnlyWhatChangedAndMatchesAFullRedraw) {
+  ASSERT_TRUE(window.software());
+  SdlWindow fresh(Options());
+
+  auto sprite = [](const char* image, float x, float y, Color c = Color::White()) {
+    DrawItem item;
+    item.image = image;
+    item.position = {x, y, 0};
+    item.size = {1, 1};
+    item.color = c;
+    return item;
+  };
+  DrawList frame = Frame({0.1f, 0.1f, 0.2f, 1});
+  for (int i = 0; i < 6; ++i) frame.items.push_back(sprite("sprites/coin", -2.5f + static_cast<float>(i), 2));
+  frame.items.push_back(sprite("", -2, -2, {1, 0, 0, 0.8f}));  // the one that moves, a translucent fill
+  const std::size_t mover = frame.items.size() - 1;
+
+  int step = 0;
+  auto same = [&](const char* what) {
+    const std::string n = std::to_string(step++) + ".png";
+    SdlRenderBackend full(fresh, nullptr);  // a new backend draws everything
+    test::Picture pa(Shot(backend, frame, "kept" + n)), pb(Shot(full, frame, "fresh" + n));
+    EXPECT_TRUE(pa.ok() && pb.ok());
+    int differ = 0;
+    for (int y = 0; y < SH; ++y)
+      for (int x = 0; x < SW; ++x) {
+        const test::Rgba p = pa.At(x, y), q = pb.At(x, y);
+        differ += p.r != q.r || p.g != q.g || p.b != q.b;
+      }
+    EXPECT_EQ(differ, 0) << what;
+    return backend.lastRedrawn();
+  };
+  EXPECT_EQ(same("first frame"), 1.0);
+  EXPECT_EQ(same("nothing changed"), 0.0);
+  frame.items[mover].position = {1, -3, 0};
+  const double moved = same("moved");
+  EXPECT_GT(moved, 0.0);
+  EXPECT_LT(moved, 0.1);
+  frame.items.erase(frame.items.begin() + 2);  // a coin hidden
+  EXPECT_LT(same("hidden"), 0.1);
+  frame.items[mover - 1].position = {0.5f, 2, 0};  // the red fill over the fourth coin, drawn after it
+  same("over a coin");
+  std::swap(frame.items[3], frame.items[mover - 1]);  // now drawn before it: the coin on top
+  same("order swapped");
+  frame.items[0].color = {1, 1, 1, 0.5f};
+  same("faded");
+  frame.camera.position = {0.3f, 0.2f, -10};
+  EXPECT_GT(same("camera moved"), moved);
 }
 
 TEST(SdlWindow, LetterboxKeepsThePortraitAspect) {
