@@ -25,7 +25,6 @@
 #include "app/HeadlessRunner.h"
 #include "app/InputScript.h"
 #include "app/Replay.h"
-#include "app/ReplayPack.h"
 #include "app/ReplayWatcher.h"
 #include "app/RunRecorder.h"
 #include "app/StageGhosts.h"
@@ -209,28 +208,6 @@ int Screenshot(DesktopOptions o) {
   return 0;
 }
 
-/// The game's replay viewer: a watch asked for during a frame is played after it.
-struct PendingReplayViewer : IReplayViewer {
-  bool Watch(const std::filesystem::path& replayFile) override {
-    pending = replayFile;
-    return true;
-  }
-  bool WatchPacked(const std::string& packed) override {
-    try {
-      const ReplayFile replay = UnpackReplay(packed, "ranking replay");
-      const std::filesystem::path file =
-          std::filesystem::temp_directory_path() / ("brindlehop-ranking-" + std::to_string(::getpid()) + ".replay.json");
-      if (!WriteFileAtomic(file, RecordingText(replay))) return false;
-      pending = file;
-      return true;
-    } catch (const ContentError& e) {
-      Log::Warning(std::string("this ranking replay cannot be watched: ") + e.what());
-      return false;
-    }
-  }
-  std::filesystem::path pending;
-};
-
 int Play(DesktopOptions o) {
   WindowOptions wo;
   if (o.screenGiven) {
@@ -343,7 +320,7 @@ int Play(DesktopOptions o) {
       case S::None: say("No finished run to save"); break;
     }
   };
-  auto viewer = std::make_shared<PendingReplayViewer>();
+  auto viewer = std::make_shared<GameReplayViewer>();
   world->services().Set<IReplayViewer>(viewer);
   auto seconds = [] {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -423,18 +400,13 @@ int Play(DesktopOptions o) {
       saveWhenOver = false;
       saveRun();
     }
-    if (!viewer->pending.empty()) {
+    if (viewer->pending()) {
       // A saved run (or a ranking row) asked to be watched: play it in the window, then
       // come back to the game as it was, nothing held.
-      const std::filesystem::path file = std::exchange(viewer->pending, {});
-      try {
-        const ReplayFile replay = ReplayFile::FromJson(ReadJsonFile(file.string()), file.string());
-        audio->SetPaused(true);
-        const WatchResult watched = WatchReplayInWindow(*window, *backend, replay);
-        if (watched.code != 0) say("This replay cannot be played: its scene or input does not load");
-      } catch (const ContentError& bad) {
-        say(std::string("This replay cannot be played: ") + bad.what());
-      }
+      audio->SetPaused(true);
+      std::string problem;
+      (void)viewer->PlayPending([&](const ReplayFile& r) { return WatchReplayInWindow(*window, *backend, r); }, problem);
+      if (!problem.empty()) say(problem);
       backend->SetWorld(world.get());
       installOverlay();
       mapper.ReleaseAll();

@@ -100,13 +100,17 @@ RunVerdict ReplayVerifier::Run(const ReplayFile& replay) const {
 
 std::string ReplayVerifier::VerifyRankingEntry(const std::string& chapter, const std::string& stage,
                                                const nlohmann::json& entry, const nlohmann::json& replays,
-                                               const nlohmann::json* player) const {
+                                               const nlohmann::json* player, Figures figures) const {
   if (!entry.is_object() || !entry.contains("clearTime") || !entry["clearTime"].is_number_integer() ||
       (entry.contains("score") && !entry["score"].is_number_integer()))
     return "the entry needs a whole clearTime and score";
-  if (!replays.is_object() || !replays.contains("time") || !replays["time"].is_string() ||
-      (replays.contains("score") && !replays["score"].is_string()))
-    return "the entry comes without its replay";
+  auto packed = [&](const char* key) {
+    return replays.is_object() && replays.contains(key) && replays[key].is_string() && !replays[key].get<std::string>().empty();
+  };
+  // "score" left out: the time's run gave the score too. "" : the score's run left none.
+  const bool oneRun = replays.is_object() && !replays.contains("score");
+  if ((figures.time || (figures.score && oneRun)) && !packed("time")) return "the entry comes without its replay";
+  if (figures.score && !oneRun && !packed("score")) return "the entry's score comes without its replay";
   const bool bonus = chapter == "Bounus";
   int wantChapter = 0, wantStage = 0;
   try {
@@ -153,9 +157,9 @@ std::string ReplayVerifier::VerifyRankingEntry(const std::string& chapter, const
       return name + " scores " + std::to_string(v.score) + ", the entry says " + std::to_string(*score);
     return {};
   };
-  const bool oneRun = !replays.contains("score");
-  if (std::string r = check("time", true, oneRun); !r.empty()) return r;
-  if (!oneRun) return check("score", false, true);
+  if (figures.time || (figures.score && oneRun))
+    if (std::string r = check("time", figures.time, figures.score && oneRun); !r.empty()) return r;
+  if (figures.score && !oneRun) return check("score", false, true);
   return {};
 }
 

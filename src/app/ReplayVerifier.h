@@ -39,6 +39,12 @@ class ReplayVerifier {
   /// time budget spent, a scene or input that does not load.
   [[nodiscard]] RunVerdict Run(const ReplayFile& replay) const;
 
+  /// Which of an entry's figures to check (an entry merged with a new run keeps the other
+  /// one as stored, already checked).
+  struct Figures {
+    bool time = true;
+    bool score = true;
+  };
   /// A ranking entry of "Ranking"/{chapter}/{stage}/{id} ({"clearTime", "score"}) with its
   /// replays ({"time": packed, "score": packed}; "score" left out when one run gave both).
   /// A replay of a stage reached through the menus starts from the state it carries; one
@@ -48,7 +54,12 @@ class ReplayVerifier {
   /// Empty when the entry stands; otherwise the reason it does not.
   [[nodiscard]] std::string VerifyRankingEntry(const std::string& chapter, const std::string& stage,
                                                const nlohmann::json& entry, const nlohmann::json& replays,
-                                               const nlohmann::json* player = nullptr) const;
+                                               const nlohmann::json* player, Figures figures) const;
+  [[nodiscard]] std::string VerifyRankingEntry(const std::string& chapter, const std::string& stage,
+                                               const nlohmann::json& entry, const nlohmann::json& replays,
+                                               const nlohmann::json* player = nullptr) const {
+    return VerifyRankingEntry(chapter, stage, entry, replays, player, Figures{});
+  }
 
   [[nodiscard]] const std::string& contentVersion() const noexcept { return contentVersion_; }
 

@@ -13,9 +13,12 @@
 #include "app/Commands.h"
 #include "app/HeadlessRunner.h"
 #include "app/Replay.h"
+#include "app/ReplayPack.h"
 #include "platform/core/ContentError.h"
 #include "platform/core/JsonFile.h"
+#include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/core/WorldStatics.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/sdl/SdlRenderBackend.h"
 #include "platform/sdl/SdlWindow.h"
@@ -64,6 +67,9 @@ WatchResult WatchReplay(const ReplayFile& replay, const WatchView& view) {
   o.dataDir = temp;
   OverrideDeviceRegion(std::string(REPLAY_DEVICE_REGION));
 
+  // The game that asked (if any) keeps its singletons: the watched run makes its own, as
+  // the replay command's fresh process would, and files nothing through the game's.
+  const WorldStaticsSetAside aside;
   PlaybackClock clock(replay.dt);
   WatchResult r;
   bool left = false;
@@ -113,6 +119,39 @@ WatchResult WatchReplay(const ReplayFile& replay, const WatchView& view) {
   return r;
 }
 
+bool GameReplayViewer::Watch(const fs::path& replayFile) {
+  file_ = replayFile;
+  packed_.reset();
+  return true;
+}
+
+bool GameReplayViewer::WatchPacked(const std::string& packed) {
+  try {
+    packed_ = UnpackReplay(packed, "ranking replay");
+    file_.reset();
+    return true;
+  } catch (const ContentError& e) {
+    Log::Warning(std::string("this ranking replay cannot be watched: ") + e.what());
+    return false;
+  }
+}
+
+std::optional<WatchResult> GameReplayViewer::PlayPending(const std::function<WatchResult(const ReplayFile&)>& play,
+                                                         std::string& problem) {
+  if (!pending()) return std::nullopt;
+  std::optional<ReplayFile> replay = std::exchange(packed_, std::nullopt);
+  const std::optional<fs::path> file = std::exchange(file_, std::nullopt);
+  try {
+    if (file) replay = ReplayFile::FromJson(ReadJsonFile(file->string()), file->string());
+  } catch (const ContentError& bad) {
+    problem = std::string("This replay cannot be played: ") + bad.what();
+    return std::nullopt;
+  }
+  WatchResult r = play(*replay);
+  if (r.code != 0) problem = "This replay cannot be played: its scene or input does not load";
+  return r;
+}
+
 namespace {
 /// The watcher's keys and pad buttons.
 WatchCommands PollWindow(SdlWindow& window) {
@@ -150,35 +189,40 @@ WatchCommands PollWindow(SdlWindow& window) {
 }
 }  // namespace
 
-WatchResult WatchReplayInWindow(SdlWindow& window, SdlRenderBackend& backend, const ReplayFile& replay) {
-  WatchView view;
-  std::string label;
+WindowWatchView::WindowWatchView(SdlWindow& window, SdlRenderBackend& backend, const ReplayFile& replay)
+    : window_(window), backend_(backend) {
   window.SetPictureSize(replay.screenWidth, replay.screenHeight);
-  backend.SetOverlay([&](SdlRenderBackend& b) {
+  const int width = replay.screenWidth, size = std::max(12, replay.screenHeight / 48);
+  backend.SetOverlay([this, width, size](SdlRenderBackend& b) {
     // The replay's own pixels: the window scales the picture.
-    const int size = std::max(12, replay.screenHeight / 48);
-    const SDL_FRect box{0, 0, static_cast<float>(replay.screenWidth), static_cast<float>(size) * 3.2f};
+    const SDL_FRect box{0, 0, static_cast<float>(width), static_cast<float>(size) * 3.2f};
     b.Fill(box, {0, 0, 0, 170});
-    b.text().DrawString(label, static_cast<float>(size) * 0.6f, static_cast<float>(size) * 0.3f, size, {1, 0.85f, 0.3f, 1});
+    b.text().DrawString(label_, static_cast<float>(size) * 0.6f, static_cast<float>(size) * 0.3f, size, {1, 0.85f, 0.3f, 1});
     b.text().DrawString("Space: pause/play   Right: next frame   Esc: back", static_cast<float>(size) * 0.6f,
                         static_cast<float>(size) * 1.7f, size * 4 / 5, {0.85f, 0.85f, 0.9f, 1});
   });
-  view.show = [&](World& w, long long frame, long long frames, const PlaybackClock& clock) {
+  view.show = [this, scene = replay.scene](World& w, long long frame, long long frames, const PlaybackClock& clock) {
     char line[160];
-    std::snprintf(line, sizeof line, "Replay %s  frame %lld / %lld%s", replay.scene.c_str(), frame, frames,
+    std::snprintf(line, sizeof line, "Replay %s  frame %lld / %lld%s", scene.c_str(), frame, frames,
                   frame >= frames ? "  (end)" : clock.paused() ? "  (paused)" : "");
-    label = line;
-    backend.SetWorld(&w);
-    if (auto* rs = w.GetSubsystem<RenderSystem>()) backend.Present(rs->CurrentDrawList(w));
+    label_ = line;
+    backend_.SetWorld(&w);
+    if (auto* rs = w.GetSubsystem<RenderSystem>()) backend_.Present(rs->CurrentDrawList(w));
   };
-  view.poll = [&] { return PollWindow(window); };
+  view.poll = [&window] { return PollWindow(window); };
   view.now = [] { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); };
   view.wait = [](double s) { SDL_WaitEventTimeout(nullptr, std::max(1, static_cast<int>(s * 1000.0))); };
-  WatchResult r = WatchReplay(replay, view);
-  backend.SetWorld(nullptr);
-  backend.SetOverlay(nullptr);
-  window.SetPictureSize(0, 0);
-  return r;
+}
+
+WindowWatchView::~WindowWatchView() {
+  backend_.SetWorld(nullptr);
+  backend_.SetOverlay(nullptr);
+  window_.SetPictureSize(0, 0);
+}
+
+WatchResult WatchReplayInWindow(SdlWindow& window, SdlRenderBackend& backend, const ReplayFile& replay) {
+  const WindowWatchView shown(window, backend, replay);
+  return WatchReplay(replay, shown.view);
 }
 
 void RegisterWatchCommand() {

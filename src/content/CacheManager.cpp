@@ -15,11 +15,14 @@
 #include "platform/core/World.h"
 #include "platform/services/FileSystem.h"
 #include "player/ComponentLink.h"
+#include "platform/core/WorldStatics.h"
 
 namespace bh {
 
 CacheManager* CacheManager::Instance = nullptr;
 CacheManager* CacheManager::starting_ = nullptr;
+const bool CacheManager::setAside_ = RegisterWorldStatic(Instance, static_cast<CacheManager*>(nullptr)) &&
+                                      RegisterWorldStatic(starting_, static_cast<CacheManager*>(nullptr));
 const std::string CacheManager::TABLE_BUNDLE_NAME = std::string("bundle_cache_data") + "/android" + "/product";
 
 namespace {

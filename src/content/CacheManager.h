@@ -81,6 +81,7 @@ class CacheManager : public Component {
   void OpenTitleWindow(const char* operation);
 
   static CacheManager* starting_;
+  static const bool setAside_;
 };
 
 }  // namespace bh

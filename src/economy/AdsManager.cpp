@@ -6,10 +6,14 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/core/WorldStatics.h"
 
 namespace bh {
 
 AdsManager* AdsManager::Instance = nullptr;
+namespace {
+[[maybe_unused]] const bool setAside = RegisterWorldStatic(AdsManager::Instance, static_cast<AdsManager*>(nullptr));
+}  // namespace
 std::vector<std::function<void(const std::string&)>> AdsManager::OnDebugLog;
 
 // The instance is taken on waking, as the other long-lived managers do, so that a scene

@@ -16,10 +16,14 @@
 #include "platform/services/DeviceCulture.h"
 #include "platform/services/DeviceSettings.h"
 #include "platform/services/KeyValueStore.h"
+#include "platform/core/WorldStatics.h"
 
 namespace bh {
 
 LocalizationManager* LocalizationManager::instance = nullptr;
+namespace {
+[[maybe_unused]] const bool setAside = RegisterWorldStatic(LocalizationManager::instance, static_cast<LocalizationManager*>(nullptr));
+}  // namespace
 
 namespace {
 constexpr float SOURCE_POLL_SECONDS = 0.1f;

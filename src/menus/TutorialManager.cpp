@@ -25,11 +25,16 @@
 #include "player/RocketButtonTutorial.h"
 #include "player/TateMain.h"
 #include "stage/MidPointManager.h"
+#include "platform/core/WorldStatics.h"
 
 namespace bh {
 
 Vec3 TutorialManager::playerPositionSave{0, 0, 0};
 int TutorialManager::progressSave = -1;
+namespace {
+[[maybe_unused]] const bool setAside = RegisterWorldStatic(TutorialManager::playerPositionSave, Vec3{0, 0, 0}) &&
+                      RegisterWorldStatic(TutorialManager::progressSave, -1);
+}  // namespace
 
 namespace {
 constexpr float FIRST_LAUNCH_LO = 3.88f, FIRST_LAUNCH_HI = 4.04f;

@@ -17,12 +17,16 @@
 #include "platform/services/DatabasePath.h"
 #include "platform/services/KeyValueStore.h"
 #include "platform/services/SignInService.h"
+#include "platform/core/WorldStatics.h"
 
 namespace bh {
 
 using nlohmann::json;
 
 DatabaseManager* DatabaseManager::Instance = nullptr;
+namespace {
+[[maybe_unused]] const bool setAside = RegisterWorldStatic(DatabaseManager::Instance, static_cast<DatabaseManager*>(nullptr));
+}  // namespace
 
 namespace {
 constexpr int BONUS_CHAPTER_LIMIT = 100;
@@ -42,6 +46,36 @@ std::string RankingChapter(const std::string& chapter) {
 }
 
 bool IsTutorialStage(const std::string& chapter, const std::string& stage) { return chapter == "1" && stage == "1"; }
+
+/// The replay that stands for a figure ("time" or "score") in a stored {"time", "score"}
+/// node: a missing "score" means one run gave both; "" for none.
+std::string StoredReplay(const json& stored, const std::string& figure) {
+  if (!stored.is_object()) return {};
+  const std::string key = figure == "score" && !stored.contains("score") ? "time" : figure;
+  return stored.contains(key) && stored[key].is_string() ? stored[key].get<std::string>() : std::string();
+}
+
+/// A filing that keeps one of the entry's figures writes only the replay keys that change:
+/// the kept figure's replay, already stored (and on a verifying server already checked),
+/// stays where it is. "score" is written too when the time's replay that also stood for the
+/// score moves on: the score then keeps that old run under its own key ("" when its run left
+/// no replay, so that a score row never shows the time's run).
+std::vector<std::pair<std::string, json>> KeptFigureReplayWrites(const json& stored,
+                                                                 const DatabaseManager::RankingFiling& f,
+                                                                 const std::string& replay) {
+  const std::string time = f.timeFromNewRun ? replay : StoredReplay(stored, "time");
+  const std::string score = f.scoreFromNewRun ? replay : StoredReplay(stored, "score");
+  json want = json::object();
+  if (!time.empty()) want["time"] = time;
+  if (score != time) want["score"] = score;
+  std::vector<std::pair<std::string, json>> writes;
+  for (const char* key : {"time", "score"}) {
+    const json now = stored.is_object() && stored.contains(key) ? stored[key] : json();
+    const json next = want.contains(key) ? want[key] : json();
+    if (now != next) writes.emplace_back(key, next);
+  }
+  return writes;
+}
 }  // namespace
 
 void DatabaseManager::Reflect(TypeBuilder<DatabaseManager>& b) {
@@ -452,30 +486,15 @@ void DatabaseManager::SaveRankingData(const std::string& chapter, const std::str
         return;
       }
     }
-    if (replay.empty() || (f.timeFromNewRun && f.scoreFromNewRun)) {
-      m->SendDatabaseRankingData(f, replay.empty() ? json() : json{{"time", replay}});
+    if (!snap.exists || (f.timeFromNewRun && f.scoreFromNewRun)) {
+      // Both figures are the new run's: its replay (or none) stands for both.
+      m->SendDatabaseRankingData(f, {{"", replay.empty() ? json() : json{{"time", replay}}}});
       return;
     }
     IJsonDatabase* d = m->Db("SaveRankingData");
     if (!d) return;
     d->Get({RANKING_REPLAY_NODE, ch, stage, m->playerID}, [self, f, replay](const DataSnapshot& old) {
-      DatabaseManager* mm = self.get();
-      if (!mm) return;
-      auto kept = [&](const char* key) -> json {
-        if (!old.value.is_object()) return nullptr;
-        if (old.value.contains(key) && old.value[key].is_string()) return old.value[key];
-        // A stored entry whose two figures come from one run keeps only "time".
-        if (old.value.contains("time") && old.value["time"].is_string()) return old.value["time"];
-        return nullptr;
-      };
-      const json timeReplay = f.timeFromNewRun ? json(replay) : kept("time");
-      const json scoreReplay = f.scoreFromNewRun ? json(replay) : kept("score");
-      json replays;  // an entry of older runs without their replays keeps none
-      if (timeReplay.is_string()) {
-        replays = {{"time", timeReplay}};
-        if (scoreReplay.is_string() && scoreReplay != timeReplay) replays["score"] = scoreReplay;
-      }
-      mm->SendDatabaseRankingData(f, std::move(replays));
+      if (DatabaseManager* mm = self.get()) mm->SendDatabaseRankingData(f, KeptFigureReplayWrites(old.value, f, replay));
     });
   });
 }
@@ -491,7 +510,8 @@ void DatabaseManager::GetRankingReplay(const std::string& chapter, const std::st
   });
 }
 
-void DatabaseManager::SendDatabaseRankingData(const RankingFiling& f, nlohmann::json replays) {
+void DatabaseManager::SendDatabaseRankingData(const RankingFiling& f,
+                                              const std::vector<std::pair<std::string, nlohmann::json>>& replays) {
   if (!ValidId(playerID, "SendDatabaseRankingData")) return;
   IJsonDatabase* db = Db("SendDatabaseRankingData");
   if (!db) return;
@@ -502,13 +522,17 @@ void DatabaseManager::SendDatabaseRankingData(const RankingFiling& f, nlohmann::
   Log::Warning(entry.dump());
   // The replays lie beside the entry, not in it: a ranking list loads a hundred entries.
   // Both are written together, so an entry never stands with the replay of another run.
+  std::vector<std::pair<DbPath, json>> update{{{"Ranking", ch, f.stage, playerID}, std::move(entry)}};
+  for (const auto& [key, value] : replays) {
+    DbPath path{RANKING_REPLAY_NODE, ch, f.stage, playerID};
+    if (!key.empty()) path.push_back(key);
+    update.emplace_back(std::move(path), value);
+  }
   Ref<DatabaseManager> self(this);
-  db->Update({{{"Ranking", ch, f.stage, playerID}, std::move(entry)},
-              {{RANKING_REPLAY_NODE, ch, f.stage, playerID}, std::move(replays)}},
-             [self](const std::string& error) {
-               if (!error.empty()) Log::Error("SendDatabaseRankingData: the entry was not filed: " + error);
-               else Log::Warning("SendDatabaseRankingData Finish!");
-             });
+  db->Update(std::move(update), [self](const std::string& error) {
+    if (!error.empty()) Log::Error("SendDatabaseRankingData: the entry was not filed: " + error);
+    else Log::Warning("SendDatabaseRankingData Finish!");
+  });
 }
 
 }  // namespace bh

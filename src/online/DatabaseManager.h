@@ -4,6 +4,8 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "online/PlayerData.h"
 #include "online/RankingClientData.h"
@@ -85,8 +87,10 @@ class DatabaseManager : public Component {
   /// time's); "" when the entry has none.
   void GetRankingReplay(const std::string& chapter, const std::string& stage, const std::string& player, bool score,
                         std::function<void(const std::string& packed)> done);
-  /// Writes the entry and, beside it, its replays ({"time", "score"}; null: none).
-  void SendDatabaseRankingData(const RankingFiling& filing, nlohmann::json replays);
+  /// Writes the entry and, beside it in the same update, its replays: each pair is a key of
+  /// the {"time", "score"} node and its value, or "" and the whole node (null: none).
+  void SendDatabaseRankingData(const RankingFiling& filing,
+                               const std::vector<std::pair<std::string, nlohmann::json>>& replays);
 
  private:
   IJsonDatabase* Db(std::string_view operation) const;

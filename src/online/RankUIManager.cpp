@@ -52,7 +52,9 @@ void RankUIManager::Start() {
       if (!row) break;
       if (auto* rt = row->GetComponent<RectTransform>()) rt->anchoredPosition.y -= static_cast<float>(i) * rowHeight;
       row->SetActive(false);
-      // A tap on a row watches the run behind its figure.
+      // A tap on a row watches the run behind its figure: the row's texts take no touches,
+      // so the whole row is an invisible hit area.
+      if (!row->GetComponent<Graphic>()) row->AddComponent<Image>().color = {1, 1, 1, 0};
       Ref<RankUIManager> self(this);
       row->AddComponent<Button>().AddOnClick([self, i] {
         if (RankUIManager* m = self.get()) m->WatchRow(static_cast<std::size_t>(i));

@@ -2,10 +2,14 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/core/WorldStatics.h"
 
 namespace bh {
 
 MainStatusManager* MainStatusManager::Instance = nullptr;
+namespace {
+[[maybe_unused]] const bool setAside = RegisterWorldStatic(MainStatusManager::Instance, static_cast<MainStatusManager*>(nullptr));
+}  // namespace
 
 MainStatusManager::~MainStatusManager() {
   if (Instance == this) Instance = nullptr;

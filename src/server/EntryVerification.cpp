@@ -7,6 +7,7 @@ namespace bh::server {
 struct EntryVerification::Job {
   std::string chapter, stage;
   nlohmann::json entry, replays, player;
+  ReplayVerifier::Figures figures;
   bool done = false;
   std::string reason;
 };
@@ -26,13 +27,14 @@ EntryVerification::~EntryVerification() {
 
 EntryVerification::Answer EntryVerification::Verify(const std::string& chapter, const std::string& stage,
                                                     const nlohmann::json& entry, const nlohmann::json& replays,
-                                                    const nlohmann::json& player) {
+                                                    const nlohmann::json& player, ReplayVerifier::Figures figures) {
   auto job = std::make_shared<Job>();
   job->chapter = chapter;
   job->stage = stage;
   job->entry = entry;
   job->replays = replays;
   job->player = player;
+  job->figures = figures;
   std::unique_lock<std::mutex> lock(mutex_);
   if (jobs_.size() + running_ >= settings_.queueLength)
     return {Outcome::Busy, "the server is checking " + std::to_string(settings_.queueLength) +
@@ -59,7 +61,7 @@ void EntryVerification::Work() {
     lock.unlock();
     std::string reason;
     try {
-      reason = verifier.VerifyRankingEntry(job->chapter, job->stage, job->entry, job->replays, &job->player);
+      reason = verifier.VerifyRankingEntry(job->chapter, job->stage, job->entry, job->replays, &job->player, job->figures);
     } catch (const std::exception& e) {
       reason = std::string("the replay could not be re-run: ") + e.what();
     }

@@ -35,10 +35,11 @@ class EntryVerification {
   EntryVerification(const EntryVerification&) = delete;
   EntryVerification& operator=(const EntryVerification&) = delete;
 
-  /// The entry of "Ranking"/{chapter}/{stage}/{id} and its replays; waits for the re-run.
-  /// `player`: what the database holds of the filer's record that a replay may claim.
+  /// The entry of "Ranking"/{chapter}/{stage}/{id} and its replays; waits for the re-run of
+  /// the figures asked for. `player`: what the database holds of the filer's record that a
+  /// replay may claim.
   Answer Verify(const std::string& chapter, const std::string& stage, const nlohmann::json& entry,
-                const nlohmann::json& replays, const nlohmann::json& player = nlohmann::json::object());
+                const nlohmann::json& replays, const nlohmann::json& player, ReplayVerifier::Figures figures);
 
  private:
   struct Job;

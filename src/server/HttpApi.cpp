@@ -16,6 +16,7 @@
 #include "server/EntryVerification.h"
 #include "server/PgPool.h"
 #include "server/PgTree.h"
+#include "server/RankingMerge.h"
 
 namespace bh::server {
 
@@ -363,14 +364,19 @@ class Api {
         if (std::find(requests.begin(), requests.end(), r) == requests.end()) requests.push_back(std::move(r));
       }
     }
-    if (verification_) CheckRankingEntries(entries);
+    std::vector<KeptFigures> kept;
+    if (verification_) kept = CheckRankingEntries(entries);
     PgConnection& pg = Pg();
     pg.Transaction("BEGIN", [&] {
       PgTree tree(pg);
       std::vector<DbPath> locked;
       for (const auto& e : entries) locked.push_back(e.first);
       for (const auto& r : requests) locked.push_back(r);
+      for (const auto& k : kept) locked.push_back(k.replays);
       tree.LockForWrite(locked);
+      for (const auto& k : kept)
+        if (tree.Read(k.entry).value != k.storedEntry || tree.Read(k.replays).value != k.storedReplays)
+          Fail(422, "Unverified", "the ranking entry was not filed: it changed while it was checked; send it again");
       std::vector<json> before;
       for (const auto& r : requests) before.push_back(tree.Read(r).value);
       tree.Apply(entries);
@@ -431,31 +437,57 @@ class Api {
     Answer(res, 200, json{{"playerId", id}, {"token", t->token}, {"expiresAt", t->expiresAt}});
   }
 
+  /// A ranking entry written on figures it kept: what was stored when they were taken as
+  /// they stand, checked again inside the write's transaction.
+  struct KeptFigures {
+    DbPath entry, replays;
+    json storedEntry, storedReplays;
+  };
+
   // A ranking entry stands only on its replays (docs/replays.md): it is written whole, in
-  // one update with "RankingReplay" at the same path below, and only once the replays, re-run
-  // here, give exactly its clear time and score. Removing an entry needs no proof.
-  void CheckRankingEntries(const DbEntries& entries) {
-    auto partnerOf = [&](const DbPath& p, const std::string& node) -> const json* {
+  // one update with "RankingReplay" at the same path below (the whole node, or one figure's
+  // key), and only once the replays of the figures it changes, re-run here, give exactly its
+  // clear time and score. A figure it keeps keeps its stored replay, checked when it was
+  // written. Removing an entry needs no proof.
+  std::vector<KeptFigures> CheckRankingEntries(const DbEntries& entries) {
+    auto entryWrite = [&](const DbPath& p) -> const json* {
       for (const auto& [q, v] : entries)
-        if (q.size() == 4 && q[0] == node && std::equal(q.begin() + 1, q.end(), p.begin() + 1)) return &v;
+        if (q.size() == 4 && q[0] == "Ranking" && std::equal(q.begin() + 1, q.end(), p.begin() + 1)) return &v;
       return nullptr;
     };
+    std::vector<KeptFigures> kept;
     for (const auto& [p, v] : entries) {
       const bool entry = p[0] == "Ranking", replays = p[0] == "RankingReplay";
       if (!entry && !replays) continue;
-      if (p.size() != 4)
-        Fail(422, "Unverified", "a ranking entry and its replays are written whole, at " + p[0] + "/{chapter}/{stage}/{id}");
-      const json* other = partnerOf(p, entry ? "RankingReplay" : "Ranking");
-      if (v.is_null()) {
-        if (replays && (!other || !other->is_null()))
-          Fail(422, "Unverified", "the replays of a ranking entry go only with the entry");
-        continue;
-      }
+      const bool figure = replays && p.size() == 5 && (p[4] == "time" || p[4] == "score");
+      if (p.size() != 4 && !figure)
+        Fail(422, "Unverified", "a ranking entry and its replays are written whole, at " + p[0] +
+                                    "/{chapter}/{stage}/{id}" + (replays ? " (or one figure's replay, at .../time or .../score)" : ""));
       if (replays) {
-        if (!other || other->is_null()) Fail(422, "Unverified", "replays without their ranking entry");
+        if (figure && !v.is_null() && !v.is_string()) Fail(422, "Unverified", "a figure's replay is packed text");
+        const json* written = entryWrite(p);
+        if (!written) Fail(422, "Unverified", v.is_null() ? "the replays of a ranking entry go only with the entry" : "replays without their ranking entry");
+        if (written->is_null() && (figure || !v.is_null())) Fail(422, "Unverified", "the replays of a ranking entry go only with the entry");
         continue;  // checked with their entry
       }
-      if (!other || other->is_null())
+      if (v.is_null()) continue;
+      const DbPath replaysPath{"RankingReplay", p[1], p[2], p[3]};
+      const json* whole = nullptr;
+      std::vector<std::pair<std::string, json>> figures;
+      for (const auto& [q, w] : entries) {
+        if (q.size() < 4 || q[0] != "RankingReplay" || !std::equal(q.begin() + 1, q.begin() + 4, p.begin() + 1)) continue;
+        if (q.size() == 4) whole = &w;
+        else figures.emplace_back(q[4], w);
+      }
+      PgConnection& pg = Pg();
+      const auto [storedEntry, storedReplays] = pg.Transaction("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY", [&] {
+        PgTree tree(pg);
+        return std::pair<json, json>(tree.Read(p).value, tree.Read(replaysPath).value);
+      });
+      const RankingMerge merged = MergeRankingWrite(storedEntry, storedReplays, v, whole, figures);
+      if (!merged.timeChanged || !merged.scoreChanged) kept.push_back({p, replaysPath, storedEntry, storedReplays});
+      if (!merged.timeChanged && !merged.scoreChanged) continue;
+      if (!whole && figures.empty())
         Fail(422, "Unverified", "the ranking entry was not filed: it comes without its replays at RankingReplay/" +
                                     Shown(p[1]) + "/" + Shown(p[2]) + "/" + Shown(p[3]));
       // What the filer's record holds that a replay's start may claim (its mode).
@@ -466,11 +498,13 @@ class Api {
       }
       // The re-run takes a while: no database connection is held meanwhile.
       Current()->Return();
-      const EntryVerification::Answer a = verification_->Verify(p[1], p[2], v, *other, player);
+      const EntryVerification::Answer a = verification_->Verify(p[1], p[2], v, merged.replays, player,
+                                                                {merged.timeChanged, merged.scoreChanged});
       if (a.outcome == EntryVerification::Outcome::Busy) Fail(503, "Busy", a.reason);
       if (a.outcome == EntryVerification::Outcome::Refused)
         Fail(422, "Unverified", "the ranking entry was not filed: " + a.reason);
     }
+    return kept;
   }
 
   PgPool pool_;

@@ -7,6 +7,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/services/FileSystem.h"
+#include "platform/core/WorldStatics.h"
 
 namespace bh {
 
@@ -27,6 +28,7 @@ int IntOr(const nlohmann::json& v, int fallback) {
 }  // namespace
 
 GameDataController* GameDataController::known_ = nullptr;
+const bool GameDataController::setAside_ = RegisterWorldStatic(known_, static_cast<GameDataController*>(nullptr));
 
 GameDataController& GameDataController::instance() {
   if (known_) return *known_;

@@ -50,6 +50,7 @@ class GameDataController : public Component {
 
  private:
   static GameDataController* known_;
+  static const bool setAside_;
 };
 
 }  // namespace bh

@@ -2,7 +2,9 @@
 
 #include <fstream>
 
+#include "app/GameSetup.h"
 #include "app/SubsystemRegistry.h"
+#include "common/LocalServer.h"
 #include "common/TestWorld.h"
 #include "online/ClearStar.h"
 #include "online/DatabaseManager.h"
@@ -318,9 +320,55 @@ TEST_F(DatabaseManagerTest, RankingEntryKeepsBestTimeAndBestScore) {
   EXPECT_EQ(Read({"Ranking", "1"}), nullptr);
 }
 
-// Each figure of an entry keeps the replay of the run that gave it, beside the entry.
-TEST_F(DatabaseManagerTest, RankingReplaysFollowTheFiguresTheyProve) {
-  m().CreatePlayerData("p1", false);
+namespace {
+/// A world whose database is the embedded one or a real brindlehop-server (not verifying),
+/// stepped so that every answer arrives on the next frame either way.
+class RankingReplayBackends : public ::testing::TestWithParam<bool> {
+ protected:
+  void SetUp() override {
+    Log::SetEchoLevel(LogLevel::Assert);
+    WorldOptions o;
+    o.contentRoot = FixtureContent();
+    o.dataDir = data_.path();
+    if (GetParam()) {
+      LocalServer& s = LocalServer::Shared();
+      if (!s.available()) {
+        if (s.notInstalled()) GTEST_SKIP() << s.skipReason();
+        FAIL() << s.skipReason();
+      }
+      o.server = s.url();
+    }
+    world_ = CreateGameWorld(o);
+    manager_ = &world_->CreateObject("DatabaseManager").AddComponent<DatabaseManager>();
+    Step(2);
+    ASSERT_TRUE(manager_->isReady());
+  }
+  void TearDown() override { Log::SetEchoLevel(LogLevel::Warning); }
+  void Step(int frames) {
+    for (int i = 0; i < frames; ++i) {
+      world_->Step(1.0f / 60.0f);
+      AwaitServiceAnswers(*world_);
+    }
+  }
+  IJsonDatabase& db() { return *world_->services().Get<IJsonDatabase>(); }
+  json Read(const DbPath& p) {
+    std::optional<json> v;
+    db().Get(p, [&](const DataSnapshot& s) { v = s.value; });
+    Step(2);
+    return v ? *v : json("no answer");
+  }
+  TempDir data_;
+  std::unique_ptr<World> world_;
+  DatabaseManager* manager_ = nullptr;
+};
+}  // namespace
+
+// Each figure of an entry keeps the replay of the run that gave it, beside the entry; a
+// new run that betters one figure writes only that figure's replay.
+TEST_P(RankingReplayBackends, EachFigureKeepsTheReplayOfItsRun) {
+  DatabaseManager& m = *manager_;
+  m.CreatePlayerData("p1", false);
+  Step(2);
   const DbPath entry{"Ranking", "2", "4", "p1"}, replays{"RankingReplay", "2", "4", "p1"};
   struct Case {
     const char* what;
@@ -330,23 +378,37 @@ TEST_F(DatabaseManagerTest, RankingReplaysFollowTheFiguresTheyProve) {
     json expected;
   };
   const json old = {{"clearTime", 80}, {"score", 500}, {"userName", "kai"}};
+  const json split = {{"time", "T"}, {"score", "S"}};
   const std::vector<Case> cases{
       {"first clear", nullptr, nullptr, 80, 500, "N", {{"time", "N"}}},
       {"better in both", old, {{"time", "O"}}, 60, 700, "N", {{"time", "N"}}},
+      {"better in both than a split entry", old, split, 60, 700, "N", {{"time", "N"}}},
       {"faster, lower score", old, {{"time", "O"}}, 60, 300, "N", {{"time", "N"}, {"score", "O"}}},
       {"slower, higher score", old, {{"time", "O"}}, 90, 700, "N", {{"time", "O"}, {"score", "N"}}},
-      {"faster than a split entry", old, {{"time", "T"}, {"score", "S"}}, 60, 300, "N", {{"time", "N"}, {"score", "S"}}},
-      {"worse in both", old, {{"time", "O"}}, 90, 400, "N", {{"time", "O"}}},
+      {"faster than a split entry", old, split, 60, 300, "N", {{"time", "N"}, {"score", "S"}}},
+      {"a higher score than a split entry", old, split, 90, 700, "N", {{"time", "T"}, {"score", "N"}}},
+      {"worse in both", old, split, 90, 400, "N", split},
       {"a run without its replay", old, {{"time", "O"}}, 60, 700, "", nullptr},
+      // A run without a replay drops only its own figure's: the other figure's stays, and
+      // the score row shows no run rather than the time's.
+      {"faster, without its replay", old, split, 60, 300, "", {{"score", "S"}}},
+      {"a higher score, without its replay", old, {{"time", "O"}}, 90, 700, "", {{"time", "O"}, {"score", ""}}},
+      {"faster than an entry without replays", old, nullptr, 60, 300, "N", {{"time", "N"}, {"score", ""}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    db().UpdateNow({{entry, c.oldEntry}, {replays, c.oldReplays}});
-    m().SaveRankingData("2", "4", "kai", c.time, c.score, c.replay);
-    Step(4);
+    std::optional<std::string> reset;
+    db().Update({{entry, c.oldEntry}, {replays, c.oldReplays}}, [&](const std::string& e) { reset = e; });
+    Step(2);
+    ASSERT_EQ(reset, std::string());
+    m.SaveRankingData("2", "4", "kai", c.time, c.score, c.replay);
+    Step(6);
     EXPECT_EQ(Read(replays), c.expected);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Both, RankingReplayBackends, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& p) { return p.param ? "Server" : "Embedded"; });
 
 TEST_F(DatabaseManagerTest, RankingsLoadFastestFirstAndHighestScoreLast) {
   Put({"Ranking", "3", "2"}, json::parse(R"({

@@ -105,6 +105,71 @@ TEST(ServerVerification, OnlyTheEntryAsTheRunFiledItIsWritten) {
   EXPECT_EQ(alice.Get(replays).body.value("value", json()), f.replays) << "everyone may read the replays";
 }
 
+// A new run that betters one figure of a stored entry writes that figure's replay only; the
+// figure it keeps stands on its stored replay, which is not run again (here it could not be:
+// it stands for the replay of an older program). Whatever the write changes is re-run.
+TEST(ServerVerification, AMergedEntryIsCheckedOnTheFiguresItChanges) {
+  BH_REQUIRE_SERVER();
+  const Filed& f = Climb();
+  ASSERT_TRUE(f.entry.is_object() && f.replays.contains("time"));
+  ASSERT_FALSE(Verifying().url.empty());
+  const int t = f.entry["clearTime"].get<int>(), sc = f.entry["score"].get<int>();
+  const json run = f.replays["time"];
+  auto entry = [&](int time, int score) { return json{{"clearTime", time}, {"score", score}, {"userName", "kai"}}; };
+  struct Case {
+    const char* what;
+    json storedEntry, storedReplays;
+    json entry;
+    std::vector<std::pair<std::string, json>> replays;  // "" the whole node, else one figure's key
+    int status;
+    json expected;  // the replays afterwards; or the reason's words when refused
+  };
+  const json split = {{"time", "OLD-T"}, {"score", "OLD-S"}};
+  const std::vector<Case> cases{
+      {"a better time", entry(t + 5, sc + 100), split, entry(t, sc + 100), {{"time", run}}, 200,
+       {{"time", run}, {"score", "OLD-S"}}},
+      {"a better time, the old run gave both", entry(t + 5, sc + 100), {{"time", "OLD"}}, entry(t, sc + 100),
+       {{"time", run}, {"score", "OLD"}}, 200, {{"time", run}, {"score", "OLD"}}},
+      {"a better score", entry(t - 5, sc - 100), {{"time", "OLD"}}, entry(t - 5, sc), {{"score", run}}, 200,
+       {{"time", "OLD"}, {"score", run}}},
+      {"better in both", entry(t + 5, sc - 100), split, entry(t, sc), {{"", {{"time", run}}}}, 200, {{"time", run}}},
+      {"neither: a new name only", entry(t, sc), {{"time", run}}, json{{"clearTime", t}, {"score", sc}, {"userName", "kai2"}},
+       {}, 200, {{"time", run}}},
+      {"a kept figure altered", entry(t + 5, sc + 100), split, entry(t, sc + 200), {{"time", run}}, 422, "score replay"},
+      {"another stored run claimed for the score", entry(t + 5, sc + 100), split, entry(t, sc + 100),
+       {{"time", run}, {"score", "OLD-T"}}, 422, "score replay"},
+      {"the new run left to stand for the kept score", entry(t + 5, sc + 100), {{"time", "OLD"}}, entry(t, sc + 100),
+       {{"time", run}}, 422, "scores"},
+  };
+  ServerClient plain(LocalServer::Shared().url()), verifying(Verifying().url);
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.what);
+    const std::string id = "merge" + std::to_string(i);
+    ASSERT_EQ(plain.Device(id).status, 200);
+    verifying.token = plain.token;
+    const std::vector<std::string> at{"Ranking", "2", "8", id}, replays{"RankingReplay", "2", "8", id};
+    ASSERT_EQ(plain.Update({{at, c.storedEntry}, {replays, c.storedReplays}}).status, 200) << "stored as before";
+    std::vector<std::pair<std::vector<std::string>, json>> write{{at, c.entry}};
+    for (const auto& [key, value] : c.replays) {
+      auto path = replays;
+      if (!key.empty()) path.push_back(key);
+      write.emplace_back(path, value);
+    }
+    const Reply r = verifying.Update(write);
+    ASSERT_EQ(r.status, c.status) << r.body.dump();
+    if (c.status == 200) {
+      EXPECT_EQ(plain.Get(at).body.value("value", json()), c.entry);
+      EXPECT_EQ(plain.Get(replays).body.value("value", json()), c.expected);
+    } else {
+      EXPECT_EQ(r.error(), "Unverified");
+      EXPECT_NE(r.body.value("message", "").find(c.expected.get<std::string>()), std::string::npos) << r.body.dump();
+      EXPECT_EQ(plain.Get(at).body.value("value", json()), c.storedEntry) << "nothing written";
+      EXPECT_EQ(plain.Get(replays).body.value("value", json()), c.storedReplays);
+    }
+  }
+}
+
 TEST(ServerVerification, ABurstBeyondTheQueueIsTurnedAwayAtOnce) {
   BH_REQUIRE_SERVER();
   const Filed& f = Climb();

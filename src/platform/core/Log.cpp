@@ -3,24 +3,38 @@
 #include <cxxabi.h>
 #include <execinfo.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <mutex>
 
 namespace bh {
 
 namespace {
+// The server logs from its request threads and its verify worker at once. One lock keeps
+// each line whole and the listeners consistent; it is held while listeners run, so a
+// subscription that ends waits for a line being handed to it. Recursive: a listener may log.
 struct LogState {
+  std::recursive_mutex mutex;
   std::map<int, LogListener> listeners;
   int nextId = 1;
-  bool echo = true;
-  LogLevel echoLevel = LogLevel::Log;
-  bool dispatching = false;
+  std::atomic<bool> echo{true};
+  std::atomic<LogLevel> echoLevel{LogLevel::Log};
 };
 LogState& State() {
   static LogState s;
   return s;
+}
+// Per thread: a listener that logs must not recurse, and must not keep other threads'
+// lines from the listeners.
+thread_local bool dispatching = false;
+
+void Unsubscribe(int id) {
+  LogState& s = State();
+  std::lock_guard<std::recursive_mutex> lock(s.mutex);
+  s.listeners.erase(id);
 }
 }  // namespace
 
@@ -37,14 +51,14 @@ std::string_view LogLevelName(LogLevel l) noexcept {
 
 LogSubscription& LogSubscription::operator=(LogSubscription&& o) noexcept {
   if (this != &o) {
-    if (id_) State().listeners.erase(id_);
+    if (id_) Unsubscribe(id_);
     id_ = o.id_;
     o.id_ = 0;
   }
   return *this;
 }
 LogSubscription::~LogSubscription() {
-  if (id_) State().listeners.erase(id_);
+  if (id_) Unsubscribe(id_);
 }
 
 namespace Log {
@@ -74,16 +88,20 @@ std::string CaptureStackTrace(int skip) {
 void Write(LogLevel level, std::string_view message) {
   LogState& s = State();
   const bool severe = level == LogLevel::Error || level == LogLevel::Assert || level == LogLevel::Exception;
-  if (s.echo && static_cast<int>(level) >= static_cast<int>(s.echoLevel)) {
+  // Taken before the lock: it walks this thread's own stack.
+  const std::string stack = severe && !dispatching ? CaptureStackTrace(2) : std::string();
+  std::lock_guard<std::recursive_mutex> lock(s.mutex);
+  if (s.echo && static_cast<int>(level) >= static_cast<int>(s.echoLevel.load())) {
     const char* prefix = level == LogLevel::Log ? "" : (level == LogLevel::Warning ? "warning: " : "error: ");
     std::fprintf(stderr, "%s%.*s\n", prefix, static_cast<int>(message.size()), message.data());
   }
-  if (s.dispatching) return;  // a listener that logs must not recurse
-  s.dispatching = true;
-  const std::string stack = severe ? CaptureStackTrace(2) : std::string();
+  if (dispatching) return;  // a listener that logs must not recurse
+  struct Dispatching {
+    Dispatching() { dispatching = true; }
+    ~Dispatching() { dispatching = false; }
+  } scope;
   auto copy = s.listeners;  // listeners may unsubscribe while called
   for (auto& [id, fn] : copy) fn(level, message, stack);
-  s.dispatching = false;
 }
 
 void Info(std::string_view m) { Write(LogLevel::Log, m); }
@@ -94,6 +112,7 @@ void Assert(bool condition, std::string_view m) {
 }
 LogSubscription Subscribe(LogListener listener) {
   LogState& s = State();
+  std::lock_guard<std::recursive_mutex> lock(s.mutex);
   int id = s.nextId++;
   s.listeners.emplace(id, std::move(listener));
   return LogSubscription(id);
