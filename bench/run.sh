@@ -113,8 +113,10 @@ if [ -n "$BEFORE" ]; then
   cp bench/*.cpp bench/*.h "$before_tree/bench/"
   BEFORE_DIR=$before_tree/build
   step "building $BEFORE ($(git rev-parse --short "$BEFORE_REV")) with this tree's bench sources in $before_tree"
-  # A bench program that does not build against REV is left out of the before side.
-  build "$before_tree" "$BEFORE_DIR" Release "$build_jobs" -k 0 $PROGRAMS ||
+  # The same build type as this tree's side, so that only the sources differ. A bench
+  # program that does not build against REV is left out of the before side.
+  type=$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$OPT_DIR/CMakeCache.txt")
+  build "$before_tree" "$BEFORE_DIR" "${type:-Release}" "$build_jobs" -k 0 $PROGRAMS ||
     echo "some programs did not build at $BEFORE; their before figures are missing" >&2
 fi
 

@@ -26,7 +26,7 @@ constexpr const char* CODE_KEYS_FILE = "src/localization/TextKeys.h";
 
 /// Texts that the code edits in place must keep what it looks for.
 const std::map<std::string, std::string>& RequiredParts() {
-  static const std::map<std::string, std::string> parts = {{"LIFE_RECOVERY_REMAIN_TIME", "00:00"}};
+  static const std::map<std::string, std::string> parts = {{"LIFE_RECOVERY_REMAIN_TIME", "00:00"}, {"SAVED_RUN_SECONDS", "0.0"}};
   return parts;
 }
 

@@ -20,20 +20,31 @@ namespace fs = std::filesystem;
 namespace {
 // Saved runs are small, but the folder is the player's: a file too big to be one is skipped.
 constexpr std::uintmax_t MAX_RUN_BYTES = 16u << 20;
+constexpr const char* BONUS_SCENE_1 = "Bounus_1";
+constexpr const char* BONUS_SCENE_2 = "Bounus_2";
+constexpr const char* SECONDS_PLACEHOLDER = "0.0";
 }  // namespace
 
 std::string SavedRunList::RowLabel(const nlohmann::json& run) {
   std::string label = run.value("scene", std::string("?"));
   if (const auto slash = label.find_last_of('/'); slash != std::string::npos) label = label.substr(slash + 1);
   if (label.size() > 5 && label.ends_with(".json")) label.resize(label.size() - 5);
+  // The bonus stages' scenes have names of their own; the player knows them by their buttons.
+  if (label == BONUS_SCENE_1) label = Localize(TextKeys::BONUS_BUTTON1);
+  else if (label == BONUS_SCENE_2) label = Localize(TextKeys::BONUS_BUTTON2);
   const nlohmann::json result = run.value("result", nlohmann::json::object());
   const std::string how = result.is_object() ? result.value("result", std::string()) : std::string();
   if (how == "goal") label += "  " + Localize(TextKeys::SAVED_RUN_GOAL);
   else if (how == "death") label += "  " + Localize(TextKeys::SAVED_RUN_MISS);
   if (result.is_object() && result.contains("time") && result["time"].is_number()) {
     char t[32];
-    std::snprintf(t, sizeof t, "  %.1f s", result["time"].get<double>());
-    label += t;
+    std::snprintf(t, sizeof t, "%.1f", result["time"].get<double>());
+    std::string seconds = Localize(TextKeys::SAVED_RUN_SECONDS);
+    if (const auto at = seconds.find(SECONDS_PLACEHOLDER); at != std::string::npos)
+      seconds.replace(at, std::string_view(SECONDS_PLACEHOLDER).size(), t);
+    else
+      seconds = std::string(t) + " s";
+    label += "  " + seconds;
   }
   const std::string at = run.value("savedAt", std::string());
   if (at.size() >= 16) label += "  " + at.substr(0, 10) + " " + at.substr(11, 5);

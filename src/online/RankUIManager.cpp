@@ -144,11 +144,11 @@ void RankUIManager::Show(bool score) {
   const std::string stageText = OptionText((score ? stageDropdownScore : stageDropdownTime).get());
   int chapter = AsInt(chapterText);
   if (!score && chapterText == BONUS_OPTION) {
-    chapterText = "Bonus";
+    chapterText = Localize("RANKING_TITLE_BONUS");
     chapter = BONUS_CHAPTER;
   }
   if (Text* t = stageTitleText.get())
-    t->text = std::string("Stage ") + YELLOW + chapterText + "</color> - " + YELLOW + stageText + "</color>";
+    t->text = Localize("RANKING_TITLE_STAGE") + " " + YELLOW + chapterText + "</color> - " + YELLOW + stageText + "</color>";
   DatabaseManager* db = DatabaseManager::Instance;
   if (!db) {
     Log::Warning("ranking browser: no player database");

@@ -19,11 +19,11 @@ void Write(const fs::path& file, const std::string& text) {
 bool Has(const std::vector<std::string>& problems, const std::string& line) {
   return std::find(problems.begin(), problems.end(), line) != problems.end();
 }
-/// Both tables with every key the code uses, plus `extra` items (JSON) in the Japanese one.
+/// Both tables with every key the code uses (texts holding every part the code edits in), plus `extra` items (JSON) in the Japanese one.
 void WriteTables(const fs::path& root, const std::string& extraJa = "", const std::string& extraEn = "") {
   for (const auto& [code, extra] : {std::pair{"ja", extraJa}, std::pair{"en", extraEn}}) {
     std::string items;
-    for (const std::string& k : TextKeys::CodeTextKeys()) items += "{\"key\": \"" + k + "\", \"value\": \"t 00:00\"},\n";
+    for (const std::string& k : TextKeys::CodeTextKeys()) items += "{\"key\": \"" + k + "\", \"value\": \"t 00:00 0.0\"},\n";
     items += extra.empty() ? "{\"key\": \"OK_BUTTON\", \"value\": \"OK\"}" : extra;
     Write(root / "localization" / (std::string(code) + ".json"), "{\"items\": [\n" + items + "\n]}");
   }

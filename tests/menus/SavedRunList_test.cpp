@@ -8,6 +8,8 @@
 
 #include "common/MenuSceneFixture.h"
 #include "platform/services/ReplayViewer.h"
+#include "localization/TextKeys.h"
+#include "platform/services/TextLocalization.h"
 
 namespace bh::test {
 namespace {
@@ -54,7 +56,7 @@ TEST_F(SavedRunListTest, ListsTheNewestFirstAndAClickWatchesIt) {
   Step(static_cast<int>(SavedRunList::RESCAN_SECONDS * 60) + 2);
 
   ASSERT_EQ(list().entries().size(), 2u) << "the broken file and the other file stay out";
-  EXPECT_EQ(list().entries()[0].label, "Bounus_1  Miss  2026-12-24 13:05");
+  EXPECT_EQ(list().entries()[0].label, "Bonus 1  Miss  2026-12-24 13:05");
   EXPECT_EQ(list().entries()[1].label, "1-2  Goal  12.3 s  2026-12-24 13:05");
   EXPECT_FALSE(At("/Empty")->activeSelf());
   EXPECT_TRUE(Row(0)->activeSelf());
@@ -69,6 +71,14 @@ TEST_F(SavedRunListTest, ListsTheNewestFirstAndAClickWatchesIt) {
   // Without a viewer (a headless run) a click asks nothing and says why.
   world().services().Remove<IReplayViewer>();
   EXPECT_FALSE(list().Watch(0));
+
+  // In Japanese a row reads Japanese throughout: the bonus stage by its button's name, seconds as 秒.
+  world().services().Get<ITextLocalization>()->SetCurrentLanguage("ja");
+  world().services().Get<ITextLocalization>()->LoadLocalizedText();
+  ASSERT_TRUE(StepUntil([&] { return Localize(TextKeys::SAVED_RUN_GOAL) == "ゴール"; }));
+  const auto run = nlohmann::json::parse(
+      R"({"scene": "Bounus_2", "result": {"result": "goal", "time": 95.3}, "savedAt": "2026-12-24T16:52:00"})");
+  EXPECT_EQ(SavedRunList::RowLabel(run), "ボーナス2  ゴール  95.3秒  2026-12-24 16:52");
 }
 
 }  // namespace

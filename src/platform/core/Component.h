@@ -43,13 +43,14 @@ class Component : public Object {
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
 
-  // Contacts, dispatched after the physics step (never inside it).
-  virtual void OnTriggerEnter2D(Collider2D& /*other*/) {}
-  virtual void OnTriggerStay2D(Collider2D& /*other*/) {}
-  virtual void OnTriggerExit2D(Collider2D& /*other*/) {}
-  virtual void OnCollisionEnter2D(const Collision2D& /*c*/) {}
-  virtual void OnCollisionStay2D(const Collision2D& /*c*/) {}
-  virtual void OnCollisionExit2D(const Collision2D& /*c*/) {}
+  // Contacts, dispatched after the physics step (never inside it). Like the per-frame hooks,
+  // the base bodies mark themselves empty, so the dispatch skips them from then on.
+  virtual void OnTriggerEnter2D(Collider2D& /*other*/) { emptyHooks_ |= EMPTY_TRIGGER_ENTER; }
+  virtual void OnTriggerStay2D(Collider2D& /*other*/) { emptyHooks_ |= EMPTY_TRIGGER_STAY; }
+  virtual void OnTriggerExit2D(Collider2D& /*other*/) { emptyHooks_ |= EMPTY_TRIGGER_EXIT; }
+  virtual void OnCollisionEnter2D(const Collision2D& /*c*/) { emptyHooks_ |= EMPTY_COLLISION_ENTER; }
+  virtual void OnCollisionStay2D(const Collision2D& /*c*/) { emptyHooks_ |= EMPTY_COLLISION_STAY; }
+  virtual void OnCollisionExit2D(const Collision2D& /*c*/) { emptyHooks_ |= EMPTY_COLLISION_EXIT; }
 
   /// Extra state for the runner's dump beyond the reflected fields.
   virtual void DumpExtra(nlohmann::json& /*out*/) const {}
@@ -65,14 +66,17 @@ class Component : public Object {
   friend class World;
   friend class SceneLoader;
   friend class TypeRegistry;
-  static constexpr std::uint8_t EMPTY_UPDATE = 1, EMPTY_LATE_UPDATE = 2, EMPTY_FIXED_UPDATE = 4;
+  friend class PhysicsWorld2D;
+  static constexpr std::uint16_t EMPTY_UPDATE = 1, EMPTY_LATE_UPDATE = 2, EMPTY_FIXED_UPDATE = 4;
+  static constexpr std::uint16_t EMPTY_TRIGGER_ENTER = 8, EMPTY_TRIGGER_STAY = 16, EMPTY_TRIGGER_EXIT = 32,
+                                 EMPTY_COLLISION_ENTER = 64, EMPTY_COLLISION_STAY = 128, EMPTY_COLLISION_EXIT = 256;
   GameObject* owner_ = nullptr;
   const TypeInfo* type_ = nullptr;
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;
   bool enabledSent_ = false;  // OnEnable delivered and not yet balanced by OnDisable
-  std::uint8_t emptyHooks_ = 0;  // EMPTY_* bits of the per-frame hooks this type leaves alone
+  std::uint16_t emptyHooks_ = 0;  // EMPTY_* bits of the hooks this type leaves alone
   std::uint32_t updateOrder_ = 0;
 };
 

@@ -177,7 +177,7 @@ void World::RunStarts() {
   }
 }
 
-void World::RunPhase(void (Component::*hook)(), std::uint8_t emptyBit, const char* name) {
+void World::RunPhase(void (Component::*hook)(), std::uint16_t emptyBit, const char* name) {
   // Components deactivated meanwhile are skipped by their flags; ones added wait for the next phase.
   const auto order = WalkOrder();
   PhaseWalk& phase = phases_[std::countr_zero(emptyBit)];

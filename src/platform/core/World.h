@@ -189,7 +189,7 @@ class World {
   std::shared_ptr<const std::vector<Component*>> WalkOrder();
   void RunPosted(std::vector<Posted> batch);
   void RunStarts();
-  void RunPhase(void (Component::*hook)(), std::uint8_t emptyBit, const char* name);
+  void RunPhase(void (Component::*hook)(), std::uint16_t emptyBit, const char* name);
   void ProcessDestroys();
   void ProcessLoads();
   void DestroyNow(GameObject* obj);

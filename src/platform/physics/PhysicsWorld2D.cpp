@@ -691,13 +691,21 @@ void PhysicsWorld2D::Deliver(const Event& e, bool sideA) {
   if (Rigidbody2D* rb = self->attached_; rb && &rb->gameObject() != targets[0])
     targets[1] = &rb->gameObject();
   Ref<Collider2D> selfRef(self), otherRef(other);
+  const std::uint16_t emptyBit = e.kind == EventKind::TriggerEnter     ? Component::EMPTY_TRIGGER_ENTER
+                                 : e.kind == EventKind::TriggerStay    ? Component::EMPTY_TRIGGER_STAY
+                                 : e.kind == EventKind::TriggerExit    ? Component::EMPTY_TRIGGER_EXIT
+                                 : e.kind == EventKind::CollisionEnter ? Component::EMPTY_COLLISION_ENTER
+                                 : e.kind == EventKind::CollisionStay  ? Component::EMPTY_COLLISION_STAY
+                                                                       : Component::EMPTY_COLLISION_EXIT;
   for (GameObject* g : targets) {
     if (!g) continue;
     Ref<GameObject> gr(g);
     for (std::size_t i = 0; gr.get() && i < g->components().size(); ++i) {
       if (!otherRef.get() || !selfRef.get()) return;
-      if (!g->activeInHierarchy()) break;
       Component* comp = g->components()[i].get();
+      // A hook the type leaves alone does nothing: skipped before the activity walk.
+      if (comp->emptyHooks_ & emptyBit) continue;
+      if (!g->activeInHierarchy()) break;
       if (comp->IsDestroyRequested()) continue;
       switch (e.kind) {
         case EventKind::TriggerEnter: Guarded(*comp, "OnTriggerEnter2D", [&] { comp->OnTriggerEnter2D(*other); }); break;

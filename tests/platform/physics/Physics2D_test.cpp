@@ -39,6 +39,18 @@ class ContactLog : public Component {
 };
 
 enum class Body { None, Static, Kinematic, Dynamic };
+
+/// Takes one contact hook only; the others stay the engine's empty ones.
+class OnlyStays : public Component {
+ public:
+  int stays = 0;
+  void OnTriggerStay2D(Collider2D&) override { ++stays; }
+};
+class OnlyExits : public Component {
+ public:
+  int exits = 0;
+  void OnTriggerExit2D(Collider2D&) override { ++exits; }
+};
 }  // namespace
 
 class Physics : public WorldTest {
@@ -108,6 +120,24 @@ TEST_F(Physics, BodyTypePairsGetTheRightCallbacks) {
 
 // A trigger pair with no dynamic side touches as Box2D's own contacts do: closer than the
 // two shapes' skins (0.01 each), along an axis, corner to corner, and turned.
+// The dispatch skips the hooks a type leaves alone, each hook on its own: a component that
+// takes only stays or only exits still gets every one after the others went unheard.
+TEST_F(Physics, HooksATypeLeavesAloneDoNotHideTheOthers) {
+  GameObject& mover = Box("Mover", {0, 0}, Body::Kinematic, true);
+  auto& stays = mover.AddComponent<OnlyStays>();
+  auto& exits = mover.AddComponent<OnlyExits>();
+  Box("Wall", {0.5f, 0});
+  FixedSteps(4);  // an enter, then three stays
+  EXPECT_EQ(stays.stays, 3);
+  mover.transform().SetPosition(Vec3(5, 0, 0));
+  FixedSteps(2);
+  EXPECT_EQ(exits.exits, 1);
+  EXPECT_EQ(stays.stays, 3);
+  mover.transform().SetPosition(Vec3(0, 0, 0));
+  FixedSteps(3);  // in again: an enter, then stays
+  EXPECT_EQ(stays.stays, 5);
+}
+
 TEST_F(Physics, TriggerPairsWithoutADynamicSideTouchWithinTheSkins) {
   struct Case {
     float dx, dy, turn;  // gap between the boxes on each axis; the block's turn in degrees
