@@ -131,14 +131,20 @@ TEST(TextLayout, JapaneseLinesKeepTheirPunctuation) {
       {"あいうえお！？かき", {U"あいうえ", U"お！？かき"}},
       {"あいうえおっかき", {U"あいうえ", U"おっかき"}},
       {"あいうえおーかき", {U"あいうえ", U"おーかき"}},
-      {"あいうえ「おか」きく", {U"あいうえ", U"「おか」", U"きく"}},
       {"あいうえおかきくけこ", {U"あいうえお", U"かきくけこ"}},  // nothing to keep together
       {"。。。。。。。", {U"。。。。。", U"。。"}},              // no break allowed: still inside the box
-      // No last line of a lone character (with the punctuation it keeps): the line before
-      // gives it company; a line of its own after a line break stays as it is.
-      {"あいうえおかきくけこさ", {U"あいうえお", U"かきくけ", U"こさ"}},
+      // A paragraph's last line shows at least three characters (punctuation counts, but
+      // not alone): the line before gives it company, keeping three of its own and the
+      // line rules; a line of its own after a line break stays as it is.
+      {"あいうえおかきくけこさ", {U"あいうえお", U"かきく", U"けこさ"}},
+      {"あいうえおかきくけこさし", {U"あいうえお", U"かきくけ", U"こさし"}},
       {"あいうえおかきくけこす。", {U"あいうえお", U"かきくけ", U"こす。"}},
-      {"あいうえおか\nき", {U"あいうえ", U"おか\n", U"き"}},
+      {"あいうえおかきくけこます。", {U"あいうえお", U"かきくけこ", U"ます。"}},
+      {"あいうえおかきくけっこさ", {U"あいうえお", U"かきく", U"けっこさ"}},
+      {"あいうえおか\nき", {U"あいう", U"えおか\n", U"き"}},
+      // Three on the last line would leave two on the line before: the lone character
+      // takes one companion instead.
+      {"あいうえ「おか」きく", {U"あいうえ", U"「おか」", U"きく"}},
   };
   TextStyle style;
   style.fontSize = 40;
