@@ -150,6 +150,8 @@ class World {
   /// Moves the noted objects into `out` (in the order first noted) and starts a new list.
   /// False when the list grew past MAX_MOVED_NOTES and was dropped: sync everything.
   bool TakeMoved(std::vector<Ref<GameObject>>& out);
+  /// True while noted objects wait for the next TakeMoved.
+  [[nodiscard]] bool HasMovedNotes() const noexcept { return movedOverflow_ || !moved_.empty(); }
   void AddSequence(Component& owner, Sequence&& s);
   void StopSequences(const Component& owner);
   void StopSequencesOfInactive();

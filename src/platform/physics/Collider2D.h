@@ -61,7 +61,9 @@ class Collider2D : public Component {
   b2Body* ownBody_ = nullptr;         // static body of a collider that belongs to no Rigidbody2D
   Rigidbody2D* attached_ = nullptr;   // body the fixture sits on, as of the last sync
   std::uint64_t stamp_ = 0;
-  int layer_ = -1;
+  int layer_ = -1;      // as of the last sync; listed under it in the physics world while >= 0
+  int layerSlot_ = -1;  // index in that list
+  int pairCount_ = 0;   // pairs of the physics world's current ones this collider is in
   bool shapeDirty_ = true;
   bool attachDirty_ = true;
 };

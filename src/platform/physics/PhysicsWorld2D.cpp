@@ -38,6 +38,9 @@ constexpr float MIN_HALF_EXTENT = 0.0005f;   // Box2D asserts on a zero-area pol
 constexpr float SHAPE_EPSILON = 1e-6f;
 constexpr float REFINE_BEYOND = 64.0f;       // long rays lose precision in fractions
 constexpr float DEFAULT_FRICTION = 0.4f;
+// A ray whose mask holds at most this many colliders first tests their boxes (probes for the
+// player cross whole rows of tiles and mostly find nothing).
+constexpr std::size_t FEW_IN_MASK = 16;
 
 b2Vec2 B(const Vec2& v) { return {v.x, v.y}; }
 Vec2 V(const b2Vec2& v) { return {v.x, v.y}; }
@@ -178,6 +181,7 @@ PhysicsWorld2D::~PhysicsWorld2D() {
   // Components that outlive this subsystem must not point into the dead Box2D world.
   for (auto& [id, c] : colliders_) {
     c->physicsId_ = 0;
+    c->layer_ = c->layerSlot_ = -1;
     c->fixture_ = nullptr;
     c->ownBody_ = nullptr;
     c->attached_ = nullptr;
@@ -275,7 +279,7 @@ void PhysicsWorld2D::AddCollider(Collider2D& c) {
   c.physicsId_ = ++nextId_;
   c.box_ = dynamic_cast<BoxCollider2D*>(&c);
   c.stamp_ = 0;
-  c.layer_ = -1;
+  ListUnder(c, -1);
   c.shapeDirty_ = true;
   c.attachDirty_ = true;
   colliders_[c.physicsId_] = &c;
@@ -295,6 +299,7 @@ void PhysicsWorld2D::RemoveCollider(Collider2D& c) {
   }
   if (rb) ApplyMass(*rb);
   colliders_.erase(c.physicsId_);
+  ListUnder(c, -1);
   c.physicsId_ = 0;
   c.attached_ = nullptr;
   boundsDirty_ = true;
@@ -313,16 +318,16 @@ void PhysicsWorld2D::DetachFixture(Collider2D& c) {
 void PhysicsWorld2D::CountPairs(int delta) {
   for (auto& [k, p] : pairs_)
     for (Collider2D* c : {p.ca.get(), p.cb.get()})
-      if (c) pairCount_[c] += delta;
+      if (c) c->pairCount_ += delta;
 }
 
 void PhysicsWorld2D::EndPairsOf(Collider2D& c) {
   // Most colliders that go touch nothing: no walk.
-  if (auto n = pairCount_.find(&c); n == pairCount_.end() || n->second <= 0) return;
+  if (c.pairCount_ <= 0) return;
   for (auto it = pairs_.begin(); it != pairs_.end();) {
     if (it->second.ca.get() == &c || it->second.cb.get() == &c) {
       for (Collider2D* o : {it->second.ca.get(), it->second.cb.get()})
-        if (o) --pairCount_[o];
+        if (o) --o->pairCount_;
       pendingExits_.push_back(Event{it->second.trigger ? EventKind::TriggerExit : EventKind::CollisionExit,
                                     it->second.ca, it->second.cb, {}, {0, 0}, {0, 0}});
       it = pairs_.erase(it);
@@ -469,14 +474,14 @@ void PhysicsWorld2D::SyncCollider(Collider2D& c) {
   const int layer = c.gameObject().layer();
   if (!moved && !c.shapeDirty_ && c.fixture_) {
     if (layer != c.layer_) {
-      c.layer_ = layer;
+      ListUnder(c, layer);
       c.fixture_->Refilter();
     }
     return;
   }
   const bool layerChanged = layer != c.layer_;
   c.stamp_ = stamp;
-  c.layer_ = layer;
+  if (layerChanged) ListUnder(c, layer);
   boundsDirty_ = true;
   // A static box that held no edge of the static union is replaced in it by its new box at
   // the end, instead of a walk of every static collider at the next unlimited ray.
@@ -547,6 +552,42 @@ void PhysicsWorld2D::SyncCollider(Collider2D& c) {
   if (keepStatic) KeepStatic(c);
 }
 
+void PhysicsWorld2D::ListUnder(Collider2D& c, int layer) {
+  if (c.layer_ >= 0 && c.layerSlot_ >= 0) {
+    auto& from = byLayer_[static_cast<std::size_t>(c.layer_)];
+    Collider2D* last = from.back();
+    from[static_cast<std::size_t>(c.layerSlot_)] = last;
+    last->layerSlot_ = c.layerSlot_;
+    from.pop_back();
+  }
+  c.layer_ = layer;
+  c.layerSlot_ = -1;
+  if (layer < 0) return;
+  auto& to = byLayer_[static_cast<std::size_t>(layer)];
+  c.layerSlot_ = static_cast<int>(to.size());
+  to.push_back(&c);
+}
+
+bool PhysicsWorld2D::NoneAlong(const b2Vec2& p1, const b2Vec2& p2, int layerMask) const {
+  // The lists hold the layers of the last sync: a layer change still waiting for one (it
+  // draws no stamp, so a query's sync may skip it) leaves the answer to the broad phase.
+  if (world_.HasMovedNotes() || dirty_ || attachDirty_) return false;
+  const auto mask = static_cast<unsigned>(layerMask);
+  std::size_t n = 0;
+  for (int l = 0; l < LayerPlan::LAYER_COUNT; ++l)
+    if (((mask >> l) & 1u) && (n += byLayer_[static_cast<std::size_t>(l)].size()) > FEW_IN_MASK) return false;
+  // A shape the ray starts in or hits lies in its box; a unit of margin covers any rounding.
+  b2AABB seg;
+  seg.lowerBound = b2Min(p1, p2) - b2Vec2(1.0f, 1.0f);
+  seg.upperBound = b2Max(p1, p2) + b2Vec2(1.0f, 1.0f);
+  for (int l = 0; l < LayerPlan::LAYER_COUNT; ++l) {
+    if (!((mask >> l) & 1u)) continue;
+    for (const Collider2D* c : byLayer_[static_cast<std::size_t>(l)])
+      if (!c->fixture_ || b2TestOverlap(seg, c->fixture_->GetAABB(0))) return false;
+  }
+  return true;
+}
+
 void PhysicsWorld2D::KeepStatic(const Collider2D& c) {
   const b2AABB& a = c.fixture_->GetAABB(0);
   staticBounds_.Combine(a);
@@ -609,28 +650,32 @@ void PhysicsWorld2D::Simulate(float dt) {
   boundsDirty_ = true;
   boundsExact_ = false;
 
-  std::map<PairKey, Pair> current;
+  PairList current;
   CollectPairs(current);
+  auto find = [](const PairList& list, const PairKey& k) {
+    auto it = std::lower_bound(list.begin(), list.end(), k, [](const auto& e, const PairKey& key) { return e.first < key; });
+    return it != list.end() && it->first == k ? &it->second : nullptr;
+  };
   auto velOf = [](Collider2D* c) {
     return c && c->attached_ && c->attached_->body_ ? V(c->attached_->body_->GetLinearVelocity()) : Vec2(0, 0);
   };
   std::vector<Event> events = std::move(pendingExits_);
   pendingExits_.clear();
   for (auto& [k, old] : pairs_) {
-    auto it = current.find(k);
-    if (it == current.end() || it->second.trigger != old.trigger)
+    const Pair* now = find(current, k);
+    if (!now || now->trigger != old.trigger)
       events.push_back(Event{old.trigger ? EventKind::TriggerExit : EventKind::CollisionExit, old.ca, old.cb, {},
                              velOf(old.ca.get()), velOf(old.cb.get())});
   }
   for (auto& [k, cur] : current) {
-    auto it = pairs_.find(k);
-    const bool stay = it != pairs_.end() && it->second.trigger == cur.trigger;
+    const Pair* before = find(pairs_, k);
+    const bool stay = before && before->trigger == cur.trigger;
     EventKind kind = cur.trigger ? (stay ? EventKind::TriggerStay : EventKind::TriggerEnter)
                                  : (stay ? EventKind::CollisionStay : EventKind::CollisionEnter);
     // The kept pairs never read their contact points again.
     events.push_back(Event{kind, cur.ca, cur.cb, std::move(cur.contactsA), velOf(cur.ca.get()), velOf(cur.cb.get())});
   }
-  pairCount_.clear();
+  CountPairs(-1);
   pairs_ = std::move(current);
   CountPairs(+1);
   Dispatch(events);
@@ -638,8 +683,8 @@ void PhysicsWorld2D::Simulate(float dt) {
   lastProbe_ = stampProbe_.transform().ownChangeStamp();
 }
 
-void PhysicsWorld2D::CollectPairs(std::map<PairKey, Pair>& out) {
-  // Keyed by collider ids, so the set's order does not matter.
+void PhysicsWorld2D::CollectPairs(PairList& out) {
+  // Keyed by collider ids and sorted at the end, so the set's order does not matter.
   for (b2Contact* k : contacts_->touching) {
     if (!k->IsTouching() || !k->IsEnabled()) continue;
     b2Fixture* fa = k->GetFixtureA();
@@ -663,12 +708,19 @@ void PhysicsWorld2D::CollectPairs(std::map<PairKey, Pair>& out) {
       for (int i = 0; i < k->GetManifold()->pointCount; ++i)
         p.contactsA.push_back(ContactPoint2D{V(wm.points[i]), n, b, a});
     }
-    out[PairKey{a->physicsId_, b->physicsId_}] = std::move(p);
+    out.emplace_back(PairKey{a->physicsId_, b->physicsId_}, std::move(p));
   }
+  // Box2D keeps one contact per pair of fixtures and makes none without a dynamic side, which
+  // is all the search below finds; a pair it finds from both sides is kept once (the first
+  // of equal keys: the contact's, had there been one).
+  auto finish = [&out] {
+    std::stable_sort(out.begin(), out.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+    out.erase(std::unique(out.begin(), out.end(), [](const auto& x, const auto& y) { return x.first == y.first; }), out.end());
+  };
 
   // Trigger pairs with no dynamic side: Box2D makes no contact for them. Only colliders on a
   // body that is not dynamic start one (the pair set is keyed, so the walk order is free).
-  if (!sensors_) return;  // each pair has a trigger side
+  if (!sensors_) return finish();  // each pair has a trigger side
   for (auto& [bodyId, rb] : bodies_) {
     if (!rb->body_ || rb->body_->GetType() == b2_dynamicBody) continue;
     for (b2Fixture* fc = rb->body_->GetFixtureList(); fc; fc = fc->GetNext()) {
@@ -682,17 +734,17 @@ void PhysicsWorld2D::CollectPairs(std::map<PairKey, Pair>& out) {
         if (!layers_.Collides(c->gameObject().layer(), o->gameObject().layer())) return true;
         const PairKey key = c->physicsId_ < o->physicsId_ ? PairKey{c->physicsId_, o->physicsId_}
                                                             : PairKey{o->physicsId_, c->physicsId_};
-        if (out.count(key)) return true;
         if (!ShapesOverlap(fc, bc->GetTransform(), f, bf->GetTransform())) return true;
         Pair p;
         p.trigger = true;
         p.ca = c->physicsId_ < o->physicsId_ ? c : o;
         p.cb = c->physicsId_ < o->physicsId_ ? o : c;
-        out[key] = std::move(p);
+        out.emplace_back(key, std::move(p));
         return true;
       });
     }
   }
+  finish();
 }
 
 // ---------------------------------------------------------------- callbacks
@@ -889,6 +941,8 @@ std::vector<RaycastHit2D> PhysicsWorld2D::Raycast(const Vec2& origin, const Vec2
     for (Collider2D* c : PointQuery(origin, layerMask, firstOnly)) out.push_back(RaycastHit2D{c, origin, -d, 0.0f, 0.0f});
     return out;
   }
+
+  if (NoneAlong(p1, p2, layerMask)) return out;
 
   // One walk of the broad phase, as b2World::RayCast does it, finds both the shapes the ray
   // starts in and the ones it hits: a shape that holds the start lies in every box the walk

@@ -4,6 +4,7 @@
 // pairs into the game's enter/stay/exit callbacks.
 #include <box2d/box2d.h>
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -74,6 +75,7 @@ class PhysicsWorld2D : public Subsystem {
   struct PairKey {
     std::uint64_t a, b;  // collider ids, a < b
     bool operator<(const PairKey& o) const noexcept { return a != o.a ? a < o.a : b < o.b; }
+    bool operator==(const PairKey& o) const noexcept = default;
   };
   struct Pair {
     bool trigger = false;
@@ -94,9 +96,15 @@ class PhysicsWorld2D : public Subsystem {
   void SyncMoved();
   void CollectMoved(const GameObject& g, std::vector<Rigidbody2D*>& bodies, std::vector<Collider2D*>& colliders);
   void DetachFixture(Collider2D& c);
+  /// Moves the collider to `layer`'s list (-1: none) and keeps that as its synced layer.
+  void ListUnder(Collider2D& c, int layer);
+  /// True when no collider of the mask can touch the segment from p1 to p2.
+  [[nodiscard]] bool NoneAlong(const b2Vec2& p1, const b2Vec2& p2, int layerMask) const;
   /// Puts a static collider's new box into the kept unions (its old one held none of their edges).
   void KeepStatic(const Collider2D& c);
-  void CollectPairs(std::map<PairKey, Pair>& out);
+  /// Sorted by key (rebuilt every step: a vector, no tree of nodes).
+  using PairList = std::vector<std::pair<PairKey, Pair>>;
+  void CollectPairs(PairList& out);
   void EndPairsOf(Collider2D& c);
   /// Adds `delta` to the pair count of both colliders of every current pair.
   void CountPairs(int delta);
@@ -116,8 +124,7 @@ class PhysicsWorld2D : public Subsystem {
   std::uint64_t nextId_ = 0;
   std::map<std::uint64_t, Rigidbody2D*> bodies_;
   std::map<std::uint64_t, Collider2D*> colliders_;
-  std::map<PairKey, Pair> pairs_;
-  std::unordered_map<const Collider2D*, int> pairCount_;  // pairs of pairs_ each collider is in
+  PairList pairs_;
   std::vector<Event> pendingExits_;
   bool attachDirty_ = true;
   bool dirty_ = true;
@@ -130,6 +137,7 @@ class PhysicsWorld2D : public Subsystem {
   b2AABB bounds_{};
   bool boundsExact_ = false;  // bounds_ is the union of every fixture's box as they are now
   int sensors_ = 0;           // trigger fixtures in the Box2D world
+  std::array<std::vector<Collider2D*>, LayerPlan::LAYER_COUNT> byLayer_;  // box colliders by synced layer
   bool staticBoundsDirty_ = true;
   bool staticAny_ = false;
   b2AABB staticBounds_{};

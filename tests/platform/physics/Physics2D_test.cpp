@@ -559,4 +559,21 @@ TEST_F(Physics, UnlimitedRaysReachWhatMovedPastEveryOtherBox) {
   EXPECT_FALSE(Physics2D::Raycast({5, 0}, {1, 0}, Physics2D::Infinity));
 }
 
+// A ray for a mask of few colliders first tests their boxes; a collider that joined the mask
+// by a layer change alone (no stamp, so no sync of it yet) must still be found.
+TEST_F(Physics, RaysForFewCollidersSeeALayerChangeBeforeAnySync) {
+  for (int i = 0; i < 30; ++i) Box("Tile" + std::to_string(i), {static_cast<float>(i), -2});
+  GameObject& target = Box("Target", {5, 0});
+  GameObject& other = Box("Other", {8, 5});
+  other.SetLayer(8);
+  FixedSteps(1);
+  EXPECT_FALSE(Physics2D::Raycast({0, 0}, {1, 0}, Physics2D::Infinity, 1 << 8));
+  target.SetLayer(8);
+  EXPECT_EQ(Physics2D::Raycast({0, 0}, {1, 0}, Physics2D::Infinity, 1 << 8).gameObject(), &target);
+  target.SetLayer(0);
+  other.transform().SetPosition(Vec3(8, 0, 0));
+  EXPECT_EQ(Physics2D::Raycast({0, 0}, {1, 0}, Physics2D::Infinity, 1 << 8).gameObject(), &other);
+  EXPECT_EQ(Physics2D::RaycastAll({8, -3}, {0, 1}, 20.0f, 1 << 8).size(), 1u);
+}
+
 }  // namespace bh::test
