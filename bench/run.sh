@@ -7,10 +7,10 @@
 # depend on the load); then, on a machine left alone, runs the benchmark programs and the
 # desktop game (offscreen, software renderer, --stats), and replays every fixture of
 # tests/fixtures/replays/ with both variants. With --before REV, REV's game is built with
-# this tree's bench sources in a temporary git worktree under /work (one build directory,
-# removed afterwards) and measured in the same run, each program alternating with this
-# tree's; the replay fixtures and the clear certificates must then hash the same on both.
-# Prints the table and writes it as JSON (OUT). About 10 minutes on 15 idle cores; not part
+# this tree's bench sources and OPT_DIR's build type in a temporary git worktree under /work
+# (one build directory, removed afterwards) and measured in the same run, right after this
+# tree's programs; the replay fixtures and the clear certificates must then hash the same on
+# both. Prints the table and writes it as JSON (OUT). 10 to 15 minutes on 15 idle cores; not part
 # of ./test.sh.
 #   OPT_DIR (build-release), DBG_DIR (build-debug; empty: no Debug variant, the fixtures are then
 #   checked against the committed hashes only), OUT (OPT_DIR/bench-results.json),

@@ -58,7 +58,10 @@ class ServerClient {
                         : method == "PATCH"  ? c_.Patch(target.c_str(), h, body, "application/json")
                                              : c_.Post(target.c_str(), h, body, "application/json");
     Reply out;
-    if (!r) return out;
+    if (!r) {
+      out.body = httplib::to_string(r.error());  // why there was no answer
+      return out;
+    }
     out.status = r->status;
     out.body = nlohmann::json::parse(r->body, nullptr, false);
     return out;

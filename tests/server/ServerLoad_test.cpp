@@ -41,7 +41,8 @@ TEST(ServerLoad, TwoProcessesManyClientsNoLostUpdateConsistentRankings) {
   auto run = [&](int c) {
     ServerClient client(urls[c % 2]);  // half the clients on each process
     const std::string id = "load" + std::to_string(c);
-    if (client.Device(id).status != 200) return problem(id + ": no token");
+    if (Reply d = client.Device(id); d.status != 200)
+      return problem(id + ": no token (HTTP " + std::to_string(d.status) + " " + d.body.dump() + ")");
     std::vector<double> mine;
     auto timed = [&](auto&& call) {
       const auto t0 = Clock::now();

@@ -7,6 +7,7 @@
 #include "platform/core/ContentError.h"
 #include "platform/core/JsonFile.h"
 #include "platform/core/Log.h"
+#include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
 #include "platform/render/LineRenderer.h"
@@ -62,7 +63,257 @@ const std::string& DrawItem::objectPath() const {
   return renderer ? renderer->gameObject().Path() : none;
 }
 
+namespace {
+// Bitwise, so -0 against +0 and a NaN against itself read as they would be rebuilt.
+template <class T>
+void Set(T& field, const T& value, bool& dirty) noexcept {
+  if (std::memcmp(&field, &value, sizeof(T)) == 0) return;
+  field = value;
+  dirty = true;
+}
+// A view is the same when it shows the same characters of the same string.
+void Set(std::string_view& field, std::string_view value, bool& dirty) noexcept {
+  if (field.data() == value.data() && field.size() == value.size()) return;
+  field = value;
+  dirty = true;
+}
+bool SameBits(const std::vector<Vec3>& a, const std::vector<Vec3>& b) noexcept {
+  return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(Vec3)) == 0);
+}
+constexpr std::size_t ALIGN_LOOKAHEAD = 16;  // renderers gone in a row that realigning skips over
+}  // namespace
+
+template <class T>
+void RenderSystem::AlignKind(const std::vector<T*>& list, DrawKind kind) {
+  // Both lists are in update order, which a tree change keeps for the renderers that stay:
+  // walk them side by side, skipping the old slots of renderers that went.
+  std::size_t j = 0;
+  while (j < slots_.size() && slots_[j].kind != kind) ++j;
+  for (T* r : list) {
+    std::size_t found = slots_.size();
+    for (std::size_t k = j; k < slots_.size() && k < j + ALIGN_LOOKAHEAD && slots_[k].kind == kind; ++k)
+      if (slots_[k].renderer == r && slots_[k].ref.alive()) {
+        found = k;
+        break;
+      }
+    if (found < slots_.size()) {
+      remap_[found] = static_cast<std::uint32_t>(spareSlots_.size());
+      spareSlots_.push_back(std::move(slots_[found]));
+      j = found + 1;
+      continue;
+    }
+    Slot& s = spareSlots_.emplace_back();
+    s.ref.Reset(r);
+    s.renderer = r;
+    s.kind = kind;
+    s.item.kind = kind;
+    s.item.renderer = r;
+  }
+}
+
+void RenderSystem::Realign(World& world) {
+  const auto& sprites = world.ComponentsOf<SpriteRenderer>();
+  const auto& lines = world.ComponentsOf<LineRenderer>();
+  const auto& tilemaps = world.ComponentsOf<TilemapRenderer>();
+  // The typed lists change only with the tree, but a renderer made where a deleted one was
+  // has its address: a slot still matches while its renderer's handle is alive.
+  bool same = slots_.size() == sprites.size() + lines.size() + tilemaps.size();
+  std::size_t i = 0;
+  auto matches = [&](const auto& list) {
+    for (auto* r : list) {
+      if (slots_[i].renderer != r || !slots_[i].ref.alive()) return false;
+      ++i;
+    }
+    return true;
+  };
+  if (same && matches(sprites) && matches(lines) && matches(tilemaps)) return;
+  remap_.assign(slots_.size(), ~0u);
+  spareSlots_.clear();
+  AlignKind(sprites, DrawKind::Sprite);
+  AlignKind(lines, DrawKind::Line);
+  AlignKind(tilemaps, DrawKind::Tilemap);
+  std::swap(slots_, spareSlots_);
+  spareSlots_.clear();
+  auto remapAll = [&](std::vector<std::uint32_t>& v) {
+    std::size_t n = 0;
+    for (std::uint32_t k : v)
+      if (remap_[k] != ~0u) v[n++] = remap_[k];
+    v.resize(n);
+  };
+  remapAll(order_);
+  // A shown slot that went leaves a hole, so the items after it are rewritten.
+  for (std::uint32_t& k : shown_) k = remap_[k];
+  reorder_ = true;
+}
+
+void RenderSystem::Refresh(Slot& slot, const MaterialLibrary& lib) {
+  const auto& c = *slot.renderer;
+  DrawItem& item = slot.item;
+  bool& dirty = slot.dirty;
+  const bool fresh = slot.fresh;
+  slot.fresh = false;
+  dirty = fresh;
+
+  const std::string* layer = nullptr;
+  const MaterialRef* material = nullptr;
+  int order = 0;
+  const Transform& t = c.transform();
+  const std::uint64_t stamp = t.worldPoseStamp();
+  const bool moved = fresh || stamp != slot.poseStamp;
+  slot.poseStamp = stamp;
+  if (slot.kind == DrawKind::Sprite) {
+    const auto& s = static_cast<const SpriteRenderer&>(c);
+    const bool shaped = std::memcmp(&slot.size, &s.size, sizeof(Vec2)) != 0 ||
+                        std::memcmp(&slot.offset, &s.offset, sizeof(Vec2)) != 0 ||
+                        std::memcmp(&slot.drawShift, &s.drawShift, sizeof(Vec2)) != 0;
+    if (moved || shaped) {
+      slot.size = s.size;
+      slot.offset = s.offset;
+      slot.drawShift = s.drawShift;
+      // A sprite turned about y (a boss facing left at y = 180) shows its mirror image.
+      const Vec3 r = t.right(), u = t.up();
+      const bool mirrored = r.x * u.y - r.y * u.x < 0.0f;
+      Vec3 position = t.position();
+      const Vec3 scale = t.lossyScale();
+      Bounds bounds = s.bounds();
+      if (s.drawShift.x != 0.0f || s.drawShift.y != 0.0f) {
+        position += Vec3(s.drawShift, 0.0f);
+        bounds.center += Vec3(s.drawShift, 0.0f);
+      }
+      slot.mirrored = mirrored;
+      Set(item.position, position, dirty);
+      Set(item.rotation, t.eulerAngles().z, dirty);
+      Set(item.size, Vec2{s.size.x * std::abs(scale.x), s.size.y * std::abs(scale.y)}, dirty);
+      Set(item.bounds, bounds, dirty);
+      slot.z = t.position().z;
+    }
+    Set(item.flipX, s.flipX != slot.mirrored, dirty);
+    Set(item.flipY, s.flipY, dirty);
+    Set(item.image, std::string_view(s.sprite.path), dirty);
+    Set(item.color, s.color, dirty);
+    Set(item.textureOffset, s.textureOffset, dirty);
+    layer = &s.sortingLayer;
+    material = &s.material;
+    order = s.sortingOrder;
+  } else if (slot.kind == DrawKind::Line) {
+    const auto& l = static_cast<const LineRenderer&>(c);
+    if (moved) {
+      Set(item.position, t.position(), dirty);
+      slot.z = item.position.z;
+    }
+    l.WorldPoints(scratchPoints_);
+    bool shaped = fresh;
+    if (!SameBits(item.points, scratchPoints_)) {
+      std::swap(item.points, scratchPoints_);
+      shaped = true;
+    }
+    Set(item.startWidth, l.startWidth, shaped);
+    Set(item.endWidth, l.endWidth, shaped);
+    if (shaped) {
+      dirty = true;
+      // The points' box widened by half the wider end; a line with no points or a box that is
+      // not finite is never culled.
+      const float half = 0.5f * std::max(std::abs(l.startWidth), std::abs(l.endWidth));
+      slot.bounded = !item.points.empty() && std::isfinite(half);
+      if (slot.bounded) {
+        Vec3 lo = item.points[0], hi = lo;
+        for (const Vec3& p : item.points) {
+          lo = glm::min(lo, p);
+          hi = glm::max(hi, p);
+        }
+        slot.lo = lo - Vec3(half, half, 0);
+        slot.hi = hi + Vec3(half, half, 0);
+        slot.bounded = std::isfinite(slot.lo.x) && std::isfinite(slot.lo.y) && std::isfinite(slot.hi.x) &&
+                       std::isfinite(slot.hi.y);
+      }
+    }
+    Set(item.color, l.startColor, dirty);
+    Set(item.endColor, l.endColor, dirty);
+    layer = &l.sortingLayer;
+    material = &l.material;
+    order = l.sortingOrder;
+  } else {
+    const auto& m = static_cast<const TilemapRenderer&>(c);
+    if (moved) {
+      Set(item.position, t.position(), dirty);
+      slot.z = item.position.z;
+    }
+    Set(item.image, std::string_view(m.tiles.path), dirty);
+    Set(item.color, m.color, dirty);
+    Set(item.textureOffset, m.textureOffset, dirty);
+    layer = &m.sortingLayer;
+    material = &m.material;
+    order = m.sortingOrder;
+  }
+
+  if (fresh || *layer != slot.layerName) {
+    slot.layerName = *layer;
+    int i = lib.SortingLayerIndex(*layer);
+    if (i < 0) {
+      if (warned_.insert("layer:" + *layer).second)
+        Log::Warning("sorting layer \"" + *layer + "\" of \"" + c.gameObject().Path() + "\" is not in " + SETTINGS_PATH +
+                     "; drawn as \"Default\"");
+      i = std::max(0, lib.SortingLayerIndex("Default"));
+    }
+    slot.layerIndex = i;
+  }
+  Set(item.sortingLayer, std::string_view(*layer), dirty);
+  Set(item.sortingOrder, order, dirty);
+  if (fresh || material->name != slot.materialName) {
+    slot.materialName = material->name;
+    bool known = material->empty() || lib.Find(material->name);
+    if (!known && warned_.insert("material:" + material->name).second)
+      Log::Warning("material \"" + material->name + "\" of \"" + c.gameObject().Path() + "\" is not in " + SETTINGS_PATH +
+                   "; drawn with the default look");
+    Set(item.materialKnown, known, dirty);
+  }
+  Set(item.material, std::string_view(material->name), dirty);
+
+  // Farther from the camera (larger z) first within one layer and order; hierarchy order
+  // (unique) breaks the remaining ties, so the order is total.
+  const std::uint64_t major = (static_cast<std::uint64_t>(slot.layerIndex) << 32) | SortableInt(order);
+  const std::uint64_t minor =
+      (static_cast<std::uint64_t>(~SortableFloat(slot.z)) << 32) | static_cast<std::uint32_t>(c.updateOrder());
+  slot.keyChanged = major != slot.major || minor != slot.minor;
+  slot.major = major;
+  slot.minor = minor;
+}
+
+void RenderSystem::Reorder() {
+  // The slots still in view whose order holds stay where they are; the rest (moved in the
+  // order, or newly in view) are sorted on their own and merged in.
+  auto less = [this](std::uint32_t a, std::uint32_t b) {
+    const Slot &x = slots_[a], &y = slots_[b];
+    return x.major != y.major ? x.major < y.major : x.minor < y.minor;
+  };
+  kept_.clear();
+  for (std::size_t i = 0; i < order_.size(); ++i) {
+    const std::uint32_t idx = order_[i];
+    Slot& s = slots_[idx];
+    if (!s.inView) {
+      s.inOrder = false;
+      continue;
+    }
+    const bool afterLast = kept_.empty() || less(kept_.back(), idx);
+    // A slot whose key changed stays only if it still sits before its successor, so one that
+    // jumped ahead does not push the unchanged ones after it out.
+    const bool beforeNext = !s.keyChanged || i + 1 == order_.size() || less(idx, order_[i + 1]);
+    if (afterLast && beforeNext) kept_.push_back(idx);
+    else displaced_.push_back(idx);
+  }
+  std::sort(displaced_.begin(), displaced_.end(), less);
+  order_.resize(kept_.size() + displaced_.size());
+  std::merge(kept_.begin(), kept_.end(), displaced_.begin(), displaced_.end(), order_.begin(), less);
+  for (std::uint32_t idx : displaced_) slots_[idx].inOrder = true;
+  displaced_.clear();
+}
+
 const DrawList& RenderSystem::CurrentDrawList(World& world) {
+  // The list is kept: a renderer's slot holds the item it was last drawn as and what that was
+  // built from (pose stamp, size, layer and material names); a call refreshes the slots (a
+  // stamp and field comparison for an unchanged one), re-sorts only when a key changed or a
+  // renderer came into or went out of view, and rewrites only the items that differ. The
+  // result is item for item what a fresh render system would build.
   const MaterialLibrary& lib = materials(world);
   DrawList& out = list_;
   out.frame = world.time().frameCount;
@@ -84,110 +335,35 @@ const DrawList& RenderSystem::CurrentDrawList(World& world) {
     view.top = out.camera.position.y + halfH;
   }
 
-  auto layerIndex = [&](const std::string& layer, const Component& who) {
-    int i = lib.SortingLayerIndex(layer);
-    if (i >= 0) return i;
-    if (warned_.insert("layer:" + layer).second)
-      Log::Warning("sorting layer \"" + layer + "\" of \"" + who.gameObject().Path() + "\" is not in " + SETTINGS_PATH +
-                   "; drawn as \"Default\"");
-    return std::max(0, lib.SortingLayerIndex("Default"));
-  };
-  auto resolveMaterial = [&](const MaterialRef& m, const Component& who, DrawItem& item) {
-    item.material = m.name;
-    item.materialKnown = true;
-    if (m.empty() || lib.Find(m.name)) return;
-    item.materialKnown = false;
-    if (warned_.insert("material:" + m.name).second)
-      Log::Warning("material \"" + m.name + "\" of \"" + who.gameObject().Path() + "\" is not in " + SETTINGS_PATH +
-                   "; drawn with the default look");
-  };
-  auto key = [&](const Component& c, DrawKind kind, const std::string& layer, int order, float z) {
-    const auto l = static_cast<std::uint64_t>(layerIndex(layer, c));
-    keys_.push_back(SortKey{(l << 32) | SortableInt(order),
-                            (static_cast<std::uint64_t>(~SortableFloat(z)) << 32) | static_cast<std::uint32_t>(c.updateOrder()),
-                            &c, kind});
-  };
-
-  keys_.clear();
-  for (SpriteRenderer* s : world.ComponentsOf<SpriteRenderer>()) {
-    if (!s->isActiveAndEnabled()) continue;
-    const Bounds b = s->bounds();
-    if (!view.Shows(b.center - b.size * 0.5f, b.center + b.size * 0.5f)) continue;
-    key(*s, DrawKind::Sprite, s->sortingLayer, s->sortingOrder, s->transform().position().z);
-  }
-  for (LineRenderer* l : world.ComponentsOf<LineRenderer>()) {
-    if (!l->isActiveAndEnabled()) continue;  // few (the aim line): not culled
-    key(*l, DrawKind::Line, l->sortingLayer, l->sortingOrder, l->transform().position().z);
-  }
-  for (TilemapRenderer* t : world.ComponentsOf<TilemapRenderer>()) {
-    if (!t->isActiveAndEnabled()) continue;  // a tile map fills the view: never culled
-    key(*t, DrawKind::Tilemap, t->sortingLayer, t->sortingOrder, t->transform().position().z);
-  }
-  // Farther from the camera (larger z) first within one layer and order; ties keep hierarchy order.
-  std::sort(keys_.begin(), keys_.end(), [](const SortKey& a, const SortKey& b) {
-    return a.major != b.major ? a.major < b.major : a.minor < b.minor;
-  });
-
-  out.items.resize(keys_.size());
-  std::size_t n = 0;
-  for (const SortKey& k : keys_) {
-    DrawItem& item = out.items[n];
-    item.kind = k.kind;
-    item.renderer = k.renderer;
-    item.flipX = item.flipY = false;
-    item.rotation = 0.0f;
-    item.size = {0, 0};
-    item.bounds = Bounds{};
-    item.textureOffset = {0, 0};
-    item.startWidth = item.endWidth = 0.0f;
-    item.color = item.endColor = Color::White();
-    item.image = {};
-    if (k.kind == DrawKind::Sprite) {
-      const auto* s = static_cast<const SpriteRenderer*>(k.renderer);
-      item.image = s->sprite.path;
-      resolveMaterial(s->material, *s, item);
-      item.color = s->color;
-      // A sprite turned about y (a boss facing left at y = 180) shows its mirror image.
-      const Vec3 r = s->transform().right(), u = s->transform().up();
-      item.flipX = s->flipX != (r.x * u.y - r.y * u.x < 0.0f);
-      item.flipY = s->flipY;
-      item.position = s->transform().position();
-      item.rotation = s->transform().eulerAngles().z;
-      const Vec3 scale = s->transform().lossyScale();
-      item.size = {s->size.x * std::abs(scale.x), s->size.y * std::abs(scale.y)};
-      item.bounds = s->bounds();
-      if (s->drawShift.x != 0.0f || s->drawShift.y != 0.0f) {
-        item.position += Vec3(s->drawShift, 0.0f);
-        item.bounds.center += Vec3(s->drawShift, 0.0f);
-      }
-      item.textureOffset = s->textureOffset;
-      item.sortingLayer = s->sortingLayer;
-      item.sortingOrder = s->sortingOrder;
-      item.points.clear();
-    } else if (k.kind == DrawKind::Line) {
-      const auto* l = static_cast<const LineRenderer*>(k.renderer);
-      resolveMaterial(l->material, *l, item);
-      l->WorldPoints(item.points);
-      item.startWidth = l->startWidth;
-      item.endWidth = l->endWidth;
-      item.color = l->startColor;
-      item.endColor = l->endColor;
-      item.position = l->transform().position();
-      item.sortingLayer = l->sortingLayer;
-      item.sortingOrder = l->sortingOrder;
-    } else {
-      const auto* t = static_cast<const TilemapRenderer*>(k.renderer);
-      item.image = t->tiles.path;
-      resolveMaterial(t->material, *t, item);
-      item.color = t->color;
-      item.textureOffset = t->textureOffset;
-      item.position = t->transform().position();
-      item.sortingLayer = t->sortingLayer;
-      item.sortingOrder = t->sortingOrder;
-      item.points.clear();
+  Realign(world);
+  for (std::uint32_t i = 0; i < slots_.size(); ++i) {
+    Slot& s = slots_[i];
+    s.dirty = false;
+    bool shows = s.renderer->isActiveAndEnabled();
+    if (shows && s.kind == DrawKind::Sprite) {
+      // Culled first: a sprite out of view costs its bounds only.
+      const Bounds b = static_cast<const SpriteRenderer*>(s.renderer)->bounds();
+      shows = view.Shows(b.center - b.size * 0.5f, b.center + b.size * 0.5f);
+      if (shows) Refresh(s, lib);
+    } else if (shows) {
+      Refresh(s, lib);
+      shows = s.kind == DrawKind::Tilemap || !s.bounded || view.Shows(s.lo, s.hi);
     }
-    ++n;
+    s.inView = shows;
+    if (shows ? (!s.inOrder || s.keyChanged) : s.inOrder) reorder_ = true;
+    if (shows && !s.inOrder) displaced_.push_back(i);
   }
+  if (reorder_) Reorder();
+  reorder_ = false;
+
+  out.items.resize(order_.size());
+  for (std::size_t n = 0; n < order_.size(); ++n) {
+    const Slot& s = slots_[order_[n]];
+    if (n < shown_.size() && shown_[n] == order_[n] && !s.dirty) continue;
+    out.items[n] = s.item;
+  }
+  shown_ = order_;
+  builtItems_ = out.items.size();
   return out;
 }
 
@@ -204,7 +380,7 @@ void RenderSystem::OnRender(World& world) {
     backend_->Present(CurrentDrawList(world));
     return;
   }
-  list_.items.clear();
+  builtItems_ = 0;
   backend_->FrameSkipped(*this, world);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // Keeps the draw list of the live renderers in view (sorted by sorting layer, order, depth,
-// then hierarchy) for a backend that presents it; advances particle stubs; keeps the
+// then hierarchy) from frame to frame for a backend that presents it; advances particle stubs; keeps the
 // screen's safe area and the material library of content/render/render.json.
 #include <cstdint>
 #include <memory>
@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Object.h"
 #include "platform/core/Subsystem.h"
 #include "platform/render/Material.h"
 #include "platform/render/RenderBackend.h"
@@ -38,25 +39,50 @@ class RenderSystem : public Subsystem {
   /// out (none when there is no camera).
   [[nodiscard]] const DrawList& CurrentDrawList(World& world);
   /// Items of the latest list built (0 on a frame that built none).
-  [[nodiscard]] std::size_t drawItemCount() const noexcept { return list_.items.size(); }
+  [[nodiscard]] std::size_t drawItemCount() const noexcept { return builtItems_; }
 
   void OnEndOfFrame(World& world) override;
   void OnRender(World& world) override;
 
  private:
+  // One renderer of the typed lists, with what its entry was last built from.
+  struct Slot {
+    Ref<Component> ref;  // tells a renderer from a new one at the same address
+    const Component* renderer = nullptr;
+    DrawKind kind = DrawKind::Sprite;
+    bool fresh = true;      // nothing cached yet
+    bool inView = false;    // active and not culled this call
+    bool inOrder = false;   // in order_
+    bool dirty = false;     // item changed this call
+    bool keyChanged = false;
+    bool mirrored = false;  // sprites: turned about y, drawn flipped
+    std::uint64_t poseStamp = ~0ull;
+    Vec2 size{0, 0}, offset{0, 0}, drawShift{0, 0};  // sprites: what the pose fields were built with
+    std::string layerName, materialName;
+    int layerIndex = 0;
+    float z = 0.0f;
+    std::uint64_t major = 0, minor = 0;  // sort key: layer and order; depth (far first) and hierarchy order
+    Vec3 lo{0, 0, 0}, hi{0, 0, 0};       // lines: drawn extent
+    bool bounded = false;
+    DrawItem item;
+  };
+  void Realign(World& world);
+  template <class T>
+  void AlignKind(const std::vector<T*>& list, DrawKind kind);
+  void Refresh(Slot& slot, const MaterialLibrary& lib);
+  void Reorder();
+
   std::shared_ptr<IRenderBackend> backend_;
   std::optional<MaterialLibrary> materials_;
   std::optional<Rect> safeArea_;
   std::set<std::string, std::less<>> warned_;
-  // Small sort keys over the renderers in view; the items are then filled in key order
-  // into the kept list, whose storage (line points included) is reused frame to frame.
-  struct SortKey {
-    std::uint64_t major;  // sorting layer, then order
-    std::uint64_t minor;  // depth (far first), then hierarchy order
-    const Component* renderer;
-    DrawKind kind;
-  };
-  std::vector<SortKey> keys_;
+  // The kept list: a slot per renderer of the typed lists (sprites, lines, tile maps, each in
+  // update order), the slots in view sorted by key (order_), and the items of that order.
+  std::vector<Slot> slots_, spareSlots_;
+  std::vector<std::uint32_t> order_, shown_, kept_, displaced_, remap_;
+  std::vector<Vec3> scratchPoints_;
+  bool reorder_ = false;
+  std::size_t builtItems_ = 0;
   DrawList list_;
 };
 

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
+#include <sstream>
+
 #include "common/TestWorld.h"
 #include "platform/render/Camera.h"
 #include "platform/render/LineRenderer.h"
@@ -189,6 +193,138 @@ TEST_F(RenderTest, LocalSpaceLinePointsFollowTheObject) {
   ASSERT_EQ(pts.size(), 2u);
   EXPECT_EQ(pts[0], Vec3(1, 2, 0));
   EXPECT_EQ(pts[1], Vec3(1, 5, 0));
+}
+
+// Every field, bitwise for numbers: the kept list must be what a fresh build gives.
+std::string ItemDifference(const DrawItem& a, const DrawItem& b) {
+  auto same = [](const auto& x, const auto& y) { return std::memcmp(&x, &y, sizeof x) == 0; };
+  std::ostringstream d;
+  if (a.kind != b.kind) d << " kind";
+  if (a.renderer != b.renderer) d << " renderer";
+  if (a.image != b.image) d << " image";
+  if (a.material != b.material || a.materialKnown != b.materialKnown) d << " material";
+  if (!same(a.color, b.color) || !same(a.endColor, b.endColor)) d << " colour";
+  if (a.flipX != b.flipX || a.flipY != b.flipY) d << " flip";
+  if (!same(a.position, b.position) || !same(a.rotation, b.rotation)) d << " pose";
+  if (!same(a.size, b.size) || !same(a.bounds, b.bounds)) d << " size";
+  if (!same(a.textureOffset, b.textureOffset)) d << " textureOffset";
+  if (a.points.size() != b.points.size() ||
+      (!a.points.empty() && std::memcmp(a.points.data(), b.points.data(), a.points.size() * sizeof(Vec3)) != 0))
+    d << " points";
+  if (!same(a.startWidth, b.startWidth) || !same(a.endWidth, b.endWidth)) d << " width";
+  if (a.sortingLayer != b.sortingLayer || a.sortingOrder != b.sortingOrder) d << " sorting";
+  return d.str();
+}
+
+TEST_F(RenderTest, KeptListMatchesAFreshBuildThroughChanges) {
+  Log::SetEchoLevel(LogLevel::Error);  // the fresh builds warn about the unknown names again
+  GameObject& camera = world().CreateObject("Main Camera");
+  camera.SetTag("MainCamera");
+  camera.AddComponent<Camera>().orthographicSize = 5.0f;  // 2.81 units either side
+  auto& a = Sprite("a", "Default", 0);
+  auto& b = Sprite("b", "Foreground", 1);
+  auto& child = Sprite("child", "Default", 2);
+  child.gameObject().SetParent(&a.gameObject());
+  child.transform().SetLocalPosition(Vec3(1, 0, 0));
+  auto& far = Sprite("far", "Default", 0);
+  far.transform().SetPosition(Vec3(0, 20, 0));
+  auto& line = world().CreateObject("aim").AddComponent<LineRenderer>();
+  line.sortingLayer = "Effect";
+  line.SetPositions({{0, 0, 0}, {1, 2, 0}});
+  auto& local = world().CreateObject("trail").AddComponent<LineRenderer>();
+  local.useWorldSpace = false;
+  local.SetPositions({{0, 0, 0}, {0, 1, 0}});
+  local.gameObject().SetParent(&b.gameObject());
+  auto& tiles = world().CreateObject("tiles").AddComponent<TilemapRenderer>();
+  std::vector<GameObject*> crowd;
+  auto addCrowd = [&](int n) {
+    for (int i = 0; i < n; ++i) {
+      auto& s = Sprite("crowd" + std::to_string(crowd.size()), "Default", i % 3, 0.1f * static_cast<float>(i % 4));
+      s.transform().SetPosition(Vec3(-2.0f + 0.2f * static_cast<float>(i), 0.5f * static_cast<float>(i % 5), 0));
+      crowd.push_back(&s.gameObject());
+    }
+  };
+
+  struct Change {
+    const char* what;
+    std::function<void()> apply;
+    int unseenFrames = 0;  // frames stepped first with nobody asking for the list
+  };
+  const std::vector<Change> changes = {
+      {"nothing", [] {}},
+      {"a sprite moves", [&] { a.transform().SetPosition(Vec3(-1, 1, 0)); }},
+      {"a sprite comes into view", [&] { far.transform().SetPosition(Vec3(0, 2, 0)); }},
+      {"a sprite leaves the view", [&] { b.transform().SetPosition(Vec3(9, 0, 0)); }},
+      {"and comes back", [&] { b.transform().SetPosition(Vec3(1, -1, 0)); }},
+      {"layer", [&] { a.sortingLayer = "Background"; }},
+      {"unknown layer", [&] { far.sortingLayer = "Nowhere"; }},
+      {"order", [&] { b.sortingOrder = -4; }},
+      {"depth", [&] { child.transform().SetLocalPosition(Vec3(1, 0, 3)); }},
+      {"look", [&] { a.color = Color(1, 0, 0, 0.5f); a.flipY = true; a.textureOffset = {0.5f, 0}; }},
+      {"material, then an unknown one", [&] { a.material = {"stop"}; b.material = {"shiny"}; }},
+      {"size and draw shift", [&] { far.size = {2, 0.5f}; far.drawShift = {0.1f, 0}; }},
+      {"turned about y", [&] { b.transform().SetEulerAngles(Vec3(0, 180, 0)); }},
+      {"a longer sprite path", [&] { a.sprite.path = std::string(200, 'p') + ".png"; }},
+      {"disabled", [&] { b.SetEnabled(false); }},
+      {"enabled", [&] { b.SetEnabled(true); }},
+      {"object deactivated", [&] { a.gameObject().SetActive(false); }},
+      {"object reactivated", [&] { a.gameObject().SetActive(true); }},
+      {"renderers added", [&] { addCrowd(24); }},
+      {"reparented", [&] { child.gameObject().SetParent(&b.gameObject()); }},
+      {"one destroyed", [&] { world().Destroy(crowd[3]); }},
+      {"many destroyed in a row", [&] { for (int i = 4; i < 22; ++i) world().Destroy(crowd[i]); }},
+      {"destroyed and added in one frame", [&] { world().Destroy(crowd[22]); addCrowd(2); }},
+      {"line points", [&] { line.SetPositions({{-1, -1, 0}, {0, 1, 0}, {2, 2, 0}}); }},
+      {"line out of view", [&] { line.SetPositions({{8, 0, 0}, {9, 1, 0}}); }},
+      {"line widened into view", [&] { line.SetWidth(12.0f); }},
+      {"local line's parent moves", [&] { b.transform().SetPosition(Vec3(-1, -2, 0)); }},
+      {"tile map", [&] { tiles.textureOffset = {0, 0.25f}; tiles.material = {"stop"}; }},
+      {"tile map disabled", [&] { tiles.SetEnabled(false); }},
+      {"camera moves", [&] { camera.transform().SetPosition(Vec3(0, 3, -10)); }},
+      {"frames nobody watched", [&] { a.transform().SetPosition(Vec3(0, 4, 0)); tiles.SetEnabled(true); }, 3},
+      {"camera gone", [&] { world().Destroy(&camera); }},
+      {"nothing again", [] {}},
+  };
+  auto& kept = *world().GetSubsystem<RenderSystem>();
+  for (const Change& c : changes) {
+    c.apply();
+    Step(1 + c.unseenFrames);
+    const DrawList& got = kept.CurrentDrawList(world());
+    RenderSystem fresh;
+    const DrawList& want = fresh.CurrentDrawList(world());
+    ASSERT_EQ(got.items.size(), want.items.size()) << c.what;
+    for (std::size_t i = 0; i < want.items.size(); ++i)
+      EXPECT_EQ(ItemDifference(got.items[i], want.items[i]), "") << c.what << ": item " << i << " ("
+                                                                  << want.items[i].objectPath() << ")";
+    EXPECT_EQ(got.camera.present, want.camera.present) << c.what;
+  }
+}
+
+TEST_F(RenderTest, LinesAreCulledByTheirPointsAndWidth) {
+  GameObject& g = world().CreateObject("Main Camera");
+  g.SetTag("MainCamera");
+  g.AddComponent<Camera>().orthographicSize = 5.0f;  // 1080x1920: 2.81 units either side
+  struct Case {
+    const char* name;
+    std::vector<Vec3> points;
+    float width;
+    bool drawn;
+  };
+  const Case cases[] = {
+      {"crossing the view", {{-9, 0, 0}, {9, 0, 0}}, 0.1f, true},
+      {"beside it", {{5, -1, 0}, {6, 1, 0}}, 0.1f, false},
+      {"beside it, wide enough to reach in", {{5, -1, 0}, {6, 1, 0}}, 4.0f, true},
+      {"above it", {{0, 8, 0}, {1, 9, 0}}, 0.1f, false},
+      {"no points", {}, 0.1f, true},
+  };
+  for (const Case& c : cases) {
+    auto& l = world().CreateObject(c.name).AddComponent<LineRenderer>();
+    l.SetPositions(c.points);
+    l.SetWidth(c.width);
+  }
+  Step();
+  auto& recorder = static_cast<RecordingRenderBackend&>(world().GetSubsystem<RenderSystem>()->backend());
+  for (const Case& c : cases) EXPECT_EQ(!recorder.ItemsOf(c.name).empty(), c.drawn) << c.name;
 }
 
 }  // namespace bh::test
