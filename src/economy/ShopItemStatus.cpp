@@ -19,7 +19,7 @@ void ShopItemStatus::Start() {
   if (Text* t = itemNameText.get()) t->SetText(Localize(itemNameKey));
   if (isVideo) {
     ShowPicture(CurrencyBackImage.get(), CurrencyBack, 0);
-    if (Text* t = priceText.get()) t->SetText("FREE");
+    if (Text* t = priceText.get()) t->SetText(Localize("PRICE_FREE"));
     return;
   }
   ShowPicture(CurrencyIconImage.get(), CurrencyIcon, Currency);

@@ -108,6 +108,7 @@ inline constexpr std::string_view AD_BANNER_TEXT = "AD_BANNER_TEXT";
 inline constexpr std::string_view STORE_CONFIRM_TITLE = "STORE_CONFIRM_TITLE";
 inline constexpr std::string_view STORE_CONFIRM_BUY = "STORE_CONFIRM_BUY";
 inline constexpr std::string_view STORE_CONFIRM_CANCEL = "STORE_CONFIRM_CANCEL";
+inline constexpr std::string_view PRICE_FREE = "PRICE_FREE";  ///< the price of the shop's video entry
 // Items: names and descriptions by item type, and the item window's state messages.
 inline constexpr std::string_view FULL_LIFE_ITEM = "FULL_LIFE_ITEM";
 inline constexpr std::string_view USE_FULL_LIFE_MESSAGE = "USE_FULL_LIFE_MESSAGE";

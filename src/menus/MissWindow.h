@@ -40,9 +40,9 @@ class MissWindow : public SimpleWindow {
   float rowHeight = 110.0f;  ///< canvas units between two rows made from the template
   Ref<Animator> load_ani;    ///< the loading overlay ("Loading")
 
-  static constexpr float RANK_PANEL_HEIGHT = 1350.0f;
-  static constexpr float RANK_PANEL_HEIGHT_EASY = 1100.0f;
-  static constexpr float RANK_PANEL_HEIGHT_BONUS = 750.0f;
+  static constexpr float RANK_PANEL_HEIGHT = 1500.0f;
+  static constexpr float RANK_PANEL_HEIGHT_EASY = 1250.0f;
+  static constexpr float RANK_PANEL_HEIGHT_BONUS = 900.0f;
 
   void Awake() override;
   void Start() override;

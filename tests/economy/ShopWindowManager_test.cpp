@@ -93,7 +93,7 @@ TEST_F(ShopTest, AVideoEntryShowsFreeAndOpensTheVideoWindowNotThePurchase) {
   entry->isVideo = true;
   entry->priceText.Reset(&NewText("EntryPrice"));
   entry->Start();
-  EXPECT_EQ(entry->priceText.get()->text, "FREE");
+  EXPECT_EQ(entry->priceText.get()->text, "無料");  // the Japanese table's word, not the English one
   entry->Click();  // no video window on this page: nothing opens
   EXPECT_FALSE(win->isOpen());
 }

@@ -124,7 +124,7 @@ TEST_F(TitleTest, ALanguageSwitchInTheMenuRelabelsItsTitleBar) {
   DatabaseManager::Instance->CreatePlayerData();
   world().LoadSceneNow("UI");
   Text& title = On<Text>("Canvas/Chrome/TitleBox/Title");
-  ASSERT_TRUE(StepUntil([&] { return title.text == "Chapters"; }));
+  ASSERT_TRUE(StepUntil([&] { return title.text == "Chapter Select"; }));
   Click("Canvas/Chrome/TitleBox/SettingsButton");
   Click("Canvas/SettingsWindow/Panel/Box/Rows/Language");
   EXPECT_TRUE(StepUntil([&] { return title.text == "チャプター選択"; })) << title.text;

@@ -343,7 +343,7 @@ TEST_F(StageWindowsTest, BonusRankListShowsTimesOnlyInTheShortPanel) {
   record().isEasyMode = true;
   HudComponent<MissWindow>("RankShowWindow")->OpenWindowStageRankShowWindow();
   Step(3);
-  EXPECT_EQ(HudComponent<RectTransform>("RankShowWindow/Panel/Box")->sizeDelta.y, 750.0f);
+  EXPECT_EQ(HudComponent<RectTransform>("RankShowWindow/Panel/Box")->sizeDelta.y, 900.0f);
   EXPECT_FALSE(Hud("RankShowWindow/Panel/Box/ScoreList")->activeSelf());
   EXPECT_EQ(Hud("RankShowWindow/Panel/Box/TimeList/Rows")->GetChild(0)->GetComponent<RankingContentView>()->dataText->text,
             "01:15");
@@ -351,7 +351,7 @@ TEST_F(StageWindowsTest, BonusRankListShowsTimesOnlyInTheShortPanel) {
   Play(2, 3);
   record().isEasyMode = true;
   HudComponent<MissWindow>("RankShowWindow")->OpenWindowStageRankShowWindow();
-  EXPECT_EQ(HudComponent<RectTransform>("RankShowWindow/Panel/Box")->sizeDelta.y, 1100.0f);
+  EXPECT_EQ(HudComponent<RectTransform>("RankShowWindow/Panel/Box")->sizeDelta.y, 1250.0f);
   EXPECT_FALSE(Hud("RankShowWindow/Panel/Box/TimeList/Self")->activeSelf());
 }
 

@@ -110,6 +110,12 @@ bool ShapesOverlap(const b2Fixture* fa, const b2Transform& xa, const b2Fixture* 
   return b2TestOverlap(a, 0, b, 0, xa, xb);
 }
 
+// Strictly inside: `a` holds none of `u`'s edges, so a union without `a` is still `u`.
+bool Inside(const b2AABB& a, const b2AABB& u) {
+  return a.lowerBound.x > u.lowerBound.x && a.lowerBound.y > u.lowerBound.y && a.upperBound.x < u.upperBound.x &&
+         a.upperBound.y < u.upperBound.y;
+}
+
 template <class Fn>
 void Query(b2World& w, const b2AABB& box, Fn fn) {
   QueryFn<Fn> cb(std::move(fn));
@@ -243,7 +249,7 @@ void PhysicsWorld2D::AddBody(Rigidbody2D& rb) {
   rb.pendingForce_ = rb.pendingImpulse_ = {0, 0};
   ApplyMass(rb);
   attachDirty_ = true;
-  boundsDirty_ = staticBoundsDirty_ = true;
+  boundsDirty_ = true;  // the static boxes stay: colliders change sides in SyncCollider
 }
 
 void PhysicsWorld2D::RemoveBody(Rigidbody2D& rb) {
@@ -261,7 +267,7 @@ void PhysicsWorld2D::RemoveBody(Rigidbody2D& rb) {
   rb.body_ = nullptr;
   rb.physicsId_ = 0;
   attachDirty_ = true;
-  boundsDirty_ = staticBoundsDirty_ = true;
+  boundsDirty_ = true;  // the static boxes stay: colliders change sides in SyncCollider
 }
 
 void PhysicsWorld2D::AddCollider(Collider2D& c) {
@@ -281,6 +287,7 @@ void PhysicsWorld2D::RemoveCollider(Collider2D& c) {
   if (!c.physicsId_) return;
   EndPairsOf(c);
   Rigidbody2D* rb = c.attached_;
+  const bool wasStatic = c.fixture_ && !rb;
   DetachFixture(c);
   if (c.ownBody_) {
     b2_->DestroyBody(c.ownBody_);
@@ -290,11 +297,14 @@ void PhysicsWorld2D::RemoveCollider(Collider2D& c) {
   colliders_.erase(c.physicsId_);
   c.physicsId_ = 0;
   c.attached_ = nullptr;
-  boundsDirty_ = staticBoundsDirty_ = true;
+  boundsDirty_ = true;
+  if (wasStatic) staticBoundsDirty_ = true;
 }
 
 void PhysicsWorld2D::DetachFixture(Collider2D& c) {
   if (!c.fixture_) return;
+  if (c.attached_) boundsExact_ = false;  // a static box is accounted for by its callers
+  if (c.fixture_->IsSensor()) --sensors_;
   c.fixture_->GetBody()->DestroyFixture(c.fixture_);
   c.fixture_ = nullptr;
   c.shapeDirty_ = true;
@@ -342,6 +352,7 @@ void PhysicsWorld2D::FlushExits(Collider2D& c) {
 }
 
 void PhysicsWorld2D::ApplyMass(Rigidbody2D& rb) {
+  boundsExact_ = false;  // after a new fixture or a change of body type (a static body's boxes shrink)
   if (!rb.body_ || rb.body_->GetType() != b2_dynamicBody) return;
   rb.body_->ResetMassData();
   b2MassData md;
@@ -365,11 +376,13 @@ void PhysicsWorld2D::SyncTransforms(bool force) {
   const std::uint64_t probe = stampProbe_.transform().ownChangeStamp();
   const bool untouched = probe == lastProbe_ + 1;
   lastProbe_ = probe;
+  // A layer change notes its object but draws no stamp: a forced sync takes the list anyway.
   if (!force && untouched && !dirty_ && !attachDirty_) return;
   const bool complete = world_.TakeMoved(moved_);
   // Between full syncs every collider has its fixture and no pending flags, so the full walk
-  // would only act on bodies and colliders under moved objects: visit just those.
-  if (!force && !dirty_ && !attachDirty_ && complete) {
+  // would only act on bodies and colliders under moved objects (a move, a reparent and a
+  // layer change each note their object): visit just those.
+  if (!dirty_ && !attachDirty_ && complete) {
     SyncMoved();
     return;
   }
@@ -386,11 +399,18 @@ void PhysicsWorld2D::SyncBody(Rigidbody2D& rb) {
   if (s == rb.stamp_) return;
   rb.stamp_ = s;
   const float angle = SafeAngle(t);
+  // The union of every box stays exact through the teleport when none of the body's boxes
+  // held one of its edges: the union of the others is then the old one.
+  bool keep = boundsExact_ && !staticBoundsDirty_;
+  for (const b2Fixture* f = rb.body_->GetFixtureList(); keep && f; f = f->GetNext()) keep = Inside(f->GetAABB(0), bounds_);
   rb.body_->SetTransform(
       B(PhysicsLimits::Clamp(ToVec2(t.position()), PhysicsLimits::MAX_COORDINATE, "position", rb.gameObject().Path())),
       angle);
   rb.body_->SetAwake(true);
   rb.writtenAngle_ = angle;
+  if (keep)
+    for (const b2Fixture* f = rb.body_->GetFixtureList(); f; f = f->GetNext()) bounds_.Combine(f->GetAABB(0));
+  boundsExact_ = keep;
   boundsDirty_ = true;
 }
 
@@ -458,7 +478,13 @@ void PhysicsWorld2D::SyncCollider(Collider2D& c) {
   c.stamp_ = stamp;
   c.layer_ = layer;
   boundsDirty_ = true;
-  if (!c.attached_) staticBoundsDirty_ = true;
+  // A static box that held no edge of the static union is replaced in it by its new box at
+  // the end, instead of a walk of every static collider at the next unlimited ray.
+  bool keepStatic = false;
+  if (!c.attached_) {
+    keepStatic = !staticBoundsDirty_ && staticAny_ && (!c.fixture_ || Inside(c.fixture_->GetAABB(0), staticBounds_));
+    staticBoundsDirty_ = true;
+  }
 
   OrientedBox wb = WorldBoxOf(*box);
   const std::string& path = c.gameObject().Path();
@@ -502,6 +528,7 @@ void PhysicsWorld2D::SyncCollider(Collider2D& c) {
     if (same) {
       c.shapeDirty_ = false;
       if (layerChanged) c.fixture_->Refilter();
+      if (keepStatic) KeepStatic(c);
       return;
     }
   }
@@ -514,8 +541,17 @@ void PhysicsWorld2D::SyncCollider(Collider2D& c) {
   fd.restitution = 0.0f;
   fd.userData.pointer = reinterpret_cast<uintptr_t>(&c);
   c.fixture_ = body->CreateFixture(&fd);
+  if (fd.isSensor) ++sensors_;
   c.shapeDirty_ = false;
   if (c.attached_) ApplyMass(*c.attached_);
+  if (keepStatic) KeepStatic(c);
+}
+
+void PhysicsWorld2D::KeepStatic(const Collider2D& c) {
+  const b2AABB& a = c.fixture_->GetAABB(0);
+  staticBounds_.Combine(a);
+  if (boundsExact_) bounds_.Combine(a);  // the old box held no edge of the larger union either
+  staticBoundsDirty_ = false;
 }
 
 // ---------------------------------------------------------------- step
@@ -571,6 +607,7 @@ void PhysicsWorld2D::Simulate(float dt) {
   b2_->Step(dt, VELOCITY_ITERATIONS, POSITION_ITERATIONS);
   WriteBack();
   boundsDirty_ = true;
+  boundsExact_ = false;
 
   std::map<PairKey, Pair> current;
   CollectPairs(current);
@@ -590,7 +627,8 @@ void PhysicsWorld2D::Simulate(float dt) {
     const bool stay = it != pairs_.end() && it->second.trigger == cur.trigger;
     EventKind kind = cur.trigger ? (stay ? EventKind::TriggerStay : EventKind::TriggerEnter)
                                  : (stay ? EventKind::CollisionStay : EventKind::CollisionEnter);
-    events.push_back(Event{kind, cur.ca, cur.cb, cur.contactsA, velOf(cur.ca.get()), velOf(cur.cb.get())});
+    // The kept pairs never read their contact points again.
+    events.push_back(Event{kind, cur.ca, cur.cb, std::move(cur.contactsA), velOf(cur.ca.get()), velOf(cur.cb.get())});
   }
   pairCount_.clear();
   pairs_ = std::move(current);
@@ -630,6 +668,7 @@ void PhysicsWorld2D::CollectPairs(std::map<PairKey, Pair>& out) {
 
   // Trigger pairs with no dynamic side: Box2D makes no contact for them. Only colliders on a
   // body that is not dynamic start one (the pair set is keyed, so the walk order is free).
+  if (!sensors_) return;  // each pair has a trigger side
   for (auto& [bodyId, rb] : bodies_) {
     if (!rb->body_ || rb->body_->GetType() == b2_dynamicBody) continue;
     for (b2Fixture* fc = rb->body_->GetFixtureList(); fc; fc = fc->GetNext()) {
@@ -670,6 +709,26 @@ void PhysicsWorld2D::Dispatch(std::vector<Event>& events) {
 void PhysicsWorld2D::Deliver(const Event& e, bool sideA) {
   Collider2D* self = sideA ? e.ca.get() : e.cb.get();
   Collider2D* other = sideA ? e.cb.get() : e.ca.get();
+  const std::uint16_t emptyBit = e.kind == EventKind::TriggerEnter     ? Component::EMPTY_TRIGGER_ENTER
+                                 : e.kind == EventKind::TriggerStay    ? Component::EMPTY_TRIGGER_STAY
+                                 : e.kind == EventKind::TriggerExit    ? Component::EMPTY_TRIGGER_EXIT
+                                 : e.kind == EventKind::CollisionEnter ? Component::EMPTY_COLLISION_ENTER
+                                 : e.kind == EventKind::CollisionStay  ? Component::EMPTY_COLLISION_STAY
+                                                                       : Component::EMPTY_COLLISION_EXIT;
+  // The collider's own object, then the object of the body it belongs to.
+  GameObject* targets[2] = {&self->gameObject(), nullptr};
+  // The body the fixture is attached to, as the last sync found it (no walk per event).
+  if (Rigidbody2D* rb = self->attached_; rb && &rb->gameObject() != targets[0])
+    targets[1] = &rb->gameObject();
+  // Most events (a trigger stay every step) reach no component that takes them: nothing to
+  // build or guard then.
+  auto takes = [emptyBit](const GameObject* g) {
+    if (g)
+      for (const auto& comp : g->components())
+        if (!(comp->emptyHooks_ & emptyBit)) return true;
+    return false;
+  };
+  if (!takes(targets[0]) && !takes(targets[1])) return;
   Collision2D col;
   const bool collision =
       e.kind == EventKind::CollisionEnter || e.kind == EventKind::CollisionStay || e.kind == EventKind::CollisionExit;
@@ -685,18 +744,7 @@ void PhysicsWorld2D::Deliver(const Event& e, bool sideA) {
         std::swap(cp.collider, cp.otherCollider);
       }
   }
-  // The collider's own object, then the object of the body it belongs to.
-  GameObject* targets[2] = {&self->gameObject(), nullptr};
-  // The body the fixture is attached to, as the last sync found it (no walk per event).
-  if (Rigidbody2D* rb = self->attached_; rb && &rb->gameObject() != targets[0])
-    targets[1] = &rb->gameObject();
   Ref<Collider2D> selfRef(self), otherRef(other);
-  const std::uint16_t emptyBit = e.kind == EventKind::TriggerEnter     ? Component::EMPTY_TRIGGER_ENTER
-                                 : e.kind == EventKind::TriggerStay    ? Component::EMPTY_TRIGGER_STAY
-                                 : e.kind == EventKind::TriggerExit    ? Component::EMPTY_TRIGGER_EXIT
-                                 : e.kind == EventKind::CollisionEnter ? Component::EMPTY_COLLISION_ENTER
-                                 : e.kind == EventKind::CollisionStay  ? Component::EMPTY_COLLISION_STAY
-                                                                       : Component::EMPTY_COLLISION_EXIT;
   for (GameObject* g : targets) {
     if (!g) continue;
     Ref<GameObject> gr(g);
@@ -782,7 +830,9 @@ std::vector<Collider2D*> PhysicsWorld2D::OverlapBox(const Vec2& center, const Ve
 }
 
 float PhysicsWorld2D::UnlimitedReach(const Vec2& origin) {
-  if (boundsDirty_) {
+  if (boundsDirty_ && boundsExact_ && !staticBoundsDirty_) {
+    boundsDirty_ = false;  // only teleports changed it since, and SyncBody kept it exact
+  } else if (boundsDirty_) {
     // The union of every fixture's box: the static colliders' part is kept until one of
     // them changes; a step only moves the bodies' fixtures.
     if (staticBoundsDirty_) {
@@ -809,6 +859,7 @@ float PhysicsWorld2D::UnlimitedReach(const Vec2& origin) {
     }
     if (!any) bounds_.lowerBound = bounds_.upperBound = {0, 0};
     boundsDirty_ = false;
+    boundsExact_ = any;
   }
   float reach = 0.0f;
   for (float x : {bounds_.lowerBound.x, bounds_.upperBound.x})

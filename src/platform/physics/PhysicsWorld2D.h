@@ -38,8 +38,8 @@ class PhysicsWorld2D : public Subsystem {
   void OnFixedStep(World& world) override;
   /// One physics step of `dt` seconds: sync transforms, Box2D step, write-back, callbacks.
   void Simulate(float dt);
-  /// Pushes transform changes (teleports, moved static colliders, new shapes) into Box2D;
-  /// returns at once when no transform anywhere changed since the last sync.
+  /// Pushes transform changes (teleports, moved static colliders, new shapes, layers) into
+  /// Box2D; unless forced, returns at once when no transform anywhere changed since the last sync.
   void SyncTransforms(bool force = false);
   /// A collider's shape or trigger flag changed.
   void MarkDirty() noexcept { dirty_ = true; }
@@ -94,6 +94,8 @@ class PhysicsWorld2D : public Subsystem {
   void SyncMoved();
   void CollectMoved(const GameObject& g, std::vector<Rigidbody2D*>& bodies, std::vector<Collider2D*>& colliders);
   void DetachFixture(Collider2D& c);
+  /// Puts a static collider's new box into the kept unions (its old one held none of their edges).
+  void KeepStatic(const Collider2D& c);
   void CollectPairs(std::map<PairKey, Pair>& out);
   void EndPairsOf(Collider2D& c);
   /// Adds `delta` to the pair count of both colliders of every current pair.
@@ -126,6 +128,8 @@ class PhysicsWorld2D : public Subsystem {
   std::uint64_t lastProbe_ = 0;
   std::vector<Ref<GameObject>> moved_;  // reused buffer for the world's moved list
   b2AABB bounds_{};
+  bool boundsExact_ = false;  // bounds_ is the union of every fixture's box as they are now
+  int sensors_ = 0;           // trigger fixtures in the Box2D world
   bool staticBoundsDirty_ = true;
   bool staticAny_ = false;
   b2AABB staticBounds_{};

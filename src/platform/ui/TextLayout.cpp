@@ -237,39 +237,53 @@ std::vector<ParsedChar> Parse(std::string_view text, const TextStyle& style) {
 }
 
 
-// A wrapped paragraph whose last line would hold a single character (and the punctuation
-// that must stay with it) takes the last characters of the line before, when a break is
-// allowed there and the last line still fits: "…なりま" / "す。" becomes "…なり" / "ます。".
+// A wrapped paragraph's last line keeps company: one that would hold a single character
+// (with the punctuation that must stay with it) takes the last characters of the line
+// before, when a break is allowed there and the last line still fits: "…なりま" / "す。"
+// becomes "…なり" / "ます。". Under a long Japanese line (MIN_LONG_LINE characters or more)
+// fewer than three characters read as a stray fragment, so such a last line takes enough to
+// show three: "…くけこ" / "さ" becomes "…く" / "けこさ". Short lines (titles, button labels)
+// keep their break, which is often the one between two words ("アカウント" / "削除").
 void KeepLastLinesCompany(const std::vector<LaidChar>& chars, std::vector<std::pair<int, int>>& spans, float boxWidth) {
+  constexpr int MIN_CJK_LAST_LINE = 3;
+  constexpr int MIN_LONG_LINE = 8;
+  auto code = [&](int k) { return chars[static_cast<std::size_t>(k)].code; };
   auto mayBreakAfter = [&](int k) {
-    const char32_t a = chars[static_cast<std::size_t>(k)].code, b = chars[static_cast<std::size_t>(k) + 1].code;
+    const char32_t a = code(k), b = code(k + 1);
     if (IsSpace(a)) return true;
     return (IsCjk(a) || IsCjk(b)) && !IsSpace(b) && !NoLineEnd(a) && !NoLineStart(b);
   };
   auto shownEnd = [&](int first, int last) {
-    while (last >= first && (chars[static_cast<std::size_t>(last)].code == U'\n' || IsSpace(chars[static_cast<std::size_t>(last)].code))) --last;
+    while (last >= first && (code(last) == U'\n' || IsSpace(code(last)))) --last;
     return last;
   };
   for (std::size_t li = 1; li < spans.size(); ++li) {
-    auto& [prevFirst, prevLast] = spans[li - 1];
-    const auto [first, last] = spans[li];
-    if (chars[static_cast<std::size_t>(prevLast)].code == U'\n') continue;  // a paragraph's first line
-    const bool paragraphEnd = li + 1 == spans.size() || chars[static_cast<std::size_t>(last)].code == U'\n';
+    const int prevFirst = spans[li - 1].first, first = spans[li].first, last = spans[li].second;
+    int& prevLast = spans[li - 1].second;
+    if (code(prevLast) == U'\n') continue;  // a paragraph's first line
+    const bool paragraphEnd = li + 1 == spans.size() || code(last) == U'\n';
     const int end = shownEnd(first, last);
-    if (!paragraphEnd || end < first) continue;
+    if (!paragraphEnd || end < first || IsSpace(code(first))) continue;
     int lone = 0;
-    for (int k = first; k <= end; ++k) lone += NoLineStart(chars[static_cast<std::size_t>(k)].code) ? 0 : 1;
-    if (lone != 1 || IsSpace(chars[static_cast<std::size_t>(first)].code)) continue;
-    for (int k = prevLast - 1; k > prevFirst; --k) {
-      if (!mayBreakAfter(k)) continue;
-      float width = 0.0f;
-      for (int j = k + 1; j <= end; ++j) width += chars[static_cast<std::size_t>(j)].advance;
-      if (width <= boxWidth) {
+    for (int k = first; k <= end; ++k) lone += NoLineStart(code(k)) ? 0 : 1;
+    // Moves the line break back until the last line shows `shown` characters and the line
+    // before keeps `keep`; false when the break rules or the width allow no such place.
+    auto pull = [&](int shown, int keep) {
+      for (int k = prevLast - 1; k > prevFirst && k - prevFirst + 1 >= keep; --k) {
+        if (!mayBreakAfter(k) || end - k < shown) continue;
+        float width = 0.0f;
+        for (int j = k + 1; j <= end; ++j) width += chars[static_cast<std::size_t>(j)].advance;
+        if (width > boxWidth) return false;
         prevLast = k;
         spans[li].first = k + 1;
+        return true;
       }
-      break;
-    }
+      return false;
+    };
+    const bool shortCjk = lone > 0 && IsCjk(code(first)) && end - first + 1 < MIN_CJK_LAST_LINE &&
+                          prevLast - prevFirst + 1 >= MIN_LONG_LINE;
+    if (shortCjk && pull(MIN_CJK_LAST_LINE, MIN_CJK_LAST_LINE)) continue;
+    if (lone == 1) pull(0, 0);
   }
 }
 }  // namespace

@@ -6,7 +6,8 @@
 namespace bh::gimmick {
 
 void SetMaterial(SpriteRenderer* sr, const MaterialRef& m) {
-  if (sr) sr->material = m;
+  // Called every frame for every tile; the look rarely changes, and a string copy is not free.
+  if (sr && !(sr->material == m)) sr->material = m;
 }
 
 void SetSpeed(Animator* a, float speed) {

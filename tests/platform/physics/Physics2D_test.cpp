@@ -523,4 +523,40 @@ TEST_F(Physics, QueriesBetweenStepsSeeMovesUnderMovedParents) {
   EXPECT_FALSE(Physics2D::Raycast({0, 10}, {1, 0}));
 }
 
+// A layer change draws no transform stamp: the step must still refilter the contact.
+TEST_F(Physics, ALayerChangeAloneTakesEffectAtTheNextStep) {
+  Box("Zone", {0, 0}, Body::None, true, {4, 4}).SetLayer(7);
+  GameObject& crate = Box("Crate", {0, 0}, Body::Dynamic);
+  crate.SetLayer(8);
+  Physics2D::IgnoreLayerCollision(7, 9);
+  FixedSteps(2);
+  ASSERT_EQ(Count("Crate:TriggerStay:Zone"), 1);
+  Contacts().clear();
+  crate.SetLayer(9);
+  FixedSteps(2);
+  EXPECT_EQ(Count("Crate:TriggerExit:Zone"), 1);
+  EXPECT_EQ(Count("Crate:TriggerStay:Zone"), 0);
+}
+
+// Unlimited rays reach as far as the farthest box; a body or a static collider moved between
+// steps past every other box must still be reached.
+TEST_F(Physics, UnlimitedRaysReachWhatMovedPastEveryOtherBox) {
+  Box("Low", {-10, -10});
+  Box("High", {10, 10});
+  GameObject& mover = Box("Mover", {1, 0}, Body::Kinematic);
+  GameObject& post = Box("Post", {1, 3});
+  FixedSteps(1);
+  ASSERT_EQ(Physics2D::Raycast({-2, 0}, {1, 0}, Physics2D::Infinity).gameObject(), &mover);
+  mover.transform().SetPosition(Vec3(40, 0, 0));
+  post.transform().SetPosition(Vec3(-60, 3, 0));
+  const RaycastHit2D right = Physics2D::Raycast({-2, 0}, {1, 0}, Physics2D::Infinity);
+  ASSERT_EQ(right.gameObject(), &mover);
+  EXPECT_NEAR(right.distance, 41.5f, 1e-3f);
+  const RaycastHit2D left = Physics2D::Raycast({-2, 3}, {-1, 0}, Physics2D::Infinity);
+  ASSERT_EQ(left.gameObject(), &post);
+  EXPECT_NEAR(left.distance, 57.5f, 1e-3f);
+  mover.transform().SetPosition(Vec3(1, 0, 0));  // it held the edge: the union shrinks again
+  EXPECT_FALSE(Physics2D::Raycast({5, 0}, {1, 0}, Physics2D::Infinity));
+}
+
 }  // namespace bh::test

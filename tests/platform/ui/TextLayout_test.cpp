@@ -115,13 +115,14 @@ TEST(TextLayout, AlignmentAndLineBreaks) {
   EXPECT_GT(w.lines.size(), 1u);
 }
 
-// Lines of a box five full-width characters wide: closing punctuation, small kana and the
-// like never start a line and opening brackets never end one; the character before moves
-// down with them.
+// Lines of a box five (or ten) full-width characters wide: closing punctuation, small kana
+// and the like never start a line and opening brackets never end one; the character before
+// moves down with them.
 TEST(TextLayout, JapaneseLinesKeepTheirPunctuation) {
   struct Case {
     const char* text;
     std::vector<std::u32string> lines;
+    int ems = 5;
   };
   const Case cases[] = {
       {"あいうえお。かきく", {U"あいうえ", U"お。かきく"}},
@@ -139,19 +140,28 @@ TEST(TextLayout, JapaneseLinesKeepTheirPunctuation) {
       {"あいうえおかきくけこさ", {U"あいうえお", U"かきくけ", U"こさ"}},
       {"あいうえおかきくけこす。", {U"あいうえお", U"かきくけ", U"こす。"}},
       {"あいうえおか\nき", {U"あいうえ", U"おか\n", U"き"}},
+      {"アカウント削除", {U"アカウント", U"削除"}},  // a short line keeps the break between words
+      // Under a long line the last line shows at least three characters (punctuation counts,
+      // but not alone), keeping the line rules.
+      {"あいうえおかきくけこさし", {U"あいうえおかきくけ", U"こさし"}, 10},
+      {"あいうえおかきくけこさ", {U"あいうえおかきく", U"けこさ"}, 10},
+      {"あいうえおかきくけこす。", {U"あいうえおかきくけ", U"こす。"}, 10},
+      {"あいうえおかきくけこます。", {U"あいうえおかきくけこ", U"ます。"}, 10},
+      {"あいうえおかきくけっこさ", {U"あいうえおかきく", U"けっこさ"}, 10},
   };
   TextStyle style;
   style.fontSize = 40;
   const float em = FontMetrics::Advance(U'あ', 40);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    const TextLayout l = LayoutText(c.text, style, {5 * em, 0});
+    const float width = static_cast<float>(c.ems) * em;
+    const TextLayout l = LayoutText(c.text, style, {width, 0});
     std::vector<std::u32string> lines;
     for (const TextLine& line : l.lines) {
       std::u32string text;
       for (int k = line.firstChar; k <= line.lastChar; ++k) text += l.chars[static_cast<std::size_t>(k)].code;
       lines.push_back(text);
-      EXPECT_LE(line.width, 5 * em + 0.001f);
+      EXPECT_LE(line.width, width + 0.001f);
     }
     EXPECT_TRUE(lines == c.lines) << "got " << lines.size() << " lines";
   }
