@@ -109,7 +109,7 @@ void ContentStore::RemoveImages(const std::string& prefix) {
   for (auto it = images_.lower_bound(prefix); it != images_.end() && it->first.starts_with(prefix);) it = images_.erase(it);
 }
 
-const ContentStore::LoadedImage* ContentStore::FindImage(const std::string& path) const {
+const ContentStore::LoadedImage* ContentStore::FindImage(std::string_view path) const {
   auto it = images_.find(path);
   return it == images_.end() ? nullptr : &it->second;
 }

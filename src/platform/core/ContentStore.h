@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/Template.h"
@@ -55,7 +56,7 @@ class ContentStore {
   /// Forgets the pictures whose paths start with `prefix`.
   void RemoveImages(const std::string& prefix);
   /// nullptr when no picture is loaded under the path.
-  [[nodiscard]] const LoadedImage* FindImage(const std::string& path) const;
+  [[nodiscard]] const LoadedImage* FindImage(std::string_view path) const;
 
  private:
   std::filesystem::path root_;
@@ -63,7 +64,7 @@ class ContentStore {
 
   std::map<std::string, std::shared_ptr<const Template>> templates_;
   std::map<std::string, std::vector<std::weak_ptr<const SceneSource>>> mounted_;
-  std::map<std::string, LoadedImage> images_;
+  std::map<std::string, LoadedImage, std::less<>> images_;
   unsigned long imageRevision_ = 0;
 };
 

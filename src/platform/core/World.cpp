@@ -217,7 +217,7 @@ void World::Activate(GameObject& root) {
     }
     for (std::size_t i = g->children_.size(); i-- > 0;) stack.push_back(g->children_[i].get());
   }
-  orderDirty_ = true;
+  TreeChanged();
 }
 
 // ---------------------------------------------------------------- sequences and posts
@@ -314,7 +314,7 @@ GameObject* World::Attach(std::unique_ptr<GameObject> obj, GameObject* parent) {
     active_->roots_.push_back(std::move(obj));
     raw->SetSceneRecursive(active_, this);
   }
-  orderDirty_ = true;
+  TreeChanged();
   return raw;
 }
 
@@ -405,7 +405,7 @@ void World::DestroyComponentNow(Component* c) {
       list.erase(it);
       break;
     }
-  orderDirty_ = true;
+  TreeChanged();
 }
 
 void World::DestroyNow(GameObject* obj) {
@@ -444,7 +444,7 @@ void World::DestroyNow(GameObject* obj) {
       dead.reset();
       break;
     }
-  orderDirty_ = true;
+  TreeChanged();
 }
 
 void World::DontDestroyOnLoad(GameObject& obj) {
@@ -460,7 +460,7 @@ void World::DontDestroyOnLoad(GameObject& obj) {
       break;
     }
   root->SetSceneRecursive(&keep, this);
-  orderDirty_ = true;
+  TreeChanged();
 }
 
 Scene& World::KeepAliveScene() {
@@ -586,7 +586,7 @@ void World::UnloadScene(Scene* s) {
     for (auto& sc : scenes_)
       if (sc.get() != keepAlive_) active_ = sc.get();
   }
-  orderDirty_ = true;
+  TreeChanged();
 }
 
 Scene& World::LoadSceneNow(const std::string& nameOrPath, LoadSceneMode mode) {
@@ -618,7 +618,7 @@ Scene& World::LoadScene(const std::string& nameOrPath, LoadSceneMode mode) {
     raw->roots_.push_back(std::move(r));
   }
   if (mode == LoadSceneMode::Single || !active_) active_ = raw;
-  orderDirty_ = true;
+  TreeChanged();
   // A root's Awake may move it to the keep-alive scene (a singleton): walk a copy of the list.
   std::vector<Ref<GameObject>> roots;
   roots.reserve(raw->roots_.size());

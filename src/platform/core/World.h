@@ -114,6 +114,11 @@ class World {
   /// or frames, until `done` holds or nothing is left (start-up set-up of services).
   bool SettleUntil(const std::function<bool()>& done, int maxRounds = 1000);
 
+  /// Changes whenever an object or a component is added, removed or moved, an object is
+  /// (de)activated or a scene is loaded or unloaded: what a walk of the tree found stays
+  /// valid while it holds (enabled flags and field values excepted).
+  [[nodiscard]] std::uint64_t treeStamp() const noexcept { return treeStamp_; }
+
   // Engine subsystems.
   template <class T>
   T& AddSubsystem(std::unique_ptr<T> s) {
@@ -143,7 +148,11 @@ class World {
   friend class AudioSystem;
   friend class AnimationSystem;
 
-  void OnHierarchyChanged() noexcept { orderDirty_ = true; }
+  void OnHierarchyChanged() noexcept { TreeChanged(); }
+  void TreeChanged() noexcept {
+    orderDirty_ = true;
+    ++treeStamp_;
+  }
   /// Notes an object whose transform or layer changed, so that physics can sync only the
   /// moved subtrees before a query instead of walking every body.
   void NoteMoved(GameObject& obj);
@@ -225,6 +234,7 @@ class World {
   };
   PhaseWalk phases_[3];
   bool orderDirty_ = true;
+  std::uint64_t treeStamp_ = 0;
   bool startsDue_ = true;  // a component may be waiting for its Start (set on rebuild and enable)
   std::vector<Ref<GameObject>> moved_;
   std::uint64_t movedGeneration_ = 0;

@@ -316,7 +316,8 @@ void SdlRenderBackend::DrawUi() {
   for (const Touch& t : world_->input().touches())
     if (t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled)
       for (GameObject* hit = EventSystem::RaycastTopmost(*world_, t.position); hit; hit = hit->parent()) pressed_.push_back(hit);
-  for (Graphic* g : EventSystem::CollectGraphics(*world_)) DrawGraphic(*g);
+  EventSystem::CollectGraphics(*world_, graphics_);
+  for (Graphic* g : graphics_) DrawGraphic(*g);
 }
 
 void SdlRenderBackend::DrawTouches() {

@@ -71,6 +71,7 @@ class SdlRenderBackend : public IRenderBackend {
   std::function<void(SdlRenderBackend&)> overlay_;
   bool reducedFlashing_ = false;  ///< the player's setting, read once a frame
   std::vector<const GameObject*> pressed_;  ///< under a finger this frame, and their parents
+  std::vector<Graphic*> graphics_;  ///< the UI drawn this frame, bottom first
   SdlDrawOps ops_;
   bool keepsPixels_;  ///< the software renderer: the window keeps what was drawn
   unsigned long presentsSeen_ = 0, generationSeen_ = 0;

@@ -48,7 +48,7 @@ TTF_Font* SdlTextDrawer::Font(int px) {
 
 const SdlTextDrawer::Glyph& SdlTextDrawer::GlyphOf(char32_t code, int px) {
   px = std::clamp(px, MIN_PX, MAX_PX);
-  auto key = std::make_pair(code, px);
+  const std::uint64_t key = (static_cast<std::uint64_t>(code) << 10) | static_cast<std::uint64_t>(px);
   if (auto it = glyphs_.find(key); it != glyphs_.end()) return it->second;
   Glyph g;
   if (TTF_Font* f = Font(px)) {
@@ -91,11 +91,19 @@ void SdlTextDrawer::Draw(const TextLayout& layout, int page, int visibleCharacte
 }
 
 void SdlTextDrawer::DrawString(std::string_view text, float x, float y, int size, Color color) {
-  TextStyle style;
-  style.fontSize = size;
-  style.wrap = false;
-  style.color = color;
-  Draw(LayoutText(text, style, {0, 0}), 0, -1, x, y, 1.0f);
+  auto it = std::find_if(strings_.begin(), strings_.end(), [&](const auto& e) {
+    return e.first.size == size && e.first.color == color && e.first.text == text;
+  });
+  if (it == strings_.end()) {
+    if (strings_.size() >= MAX_STRINGS) strings_.clear();
+    TextStyle style;
+    style.fontSize = size;
+    style.wrap = false;
+    style.color = color;
+    strings_.emplace_back(StringKey{std::string(text), size, color}, LayoutText(text, style, {0, 0}));
+    it = strings_.end() - 1;
+  }
+  Draw(it->second, 0, -1, x, y, 1.0f);
 }
 
 }  // namespace bh

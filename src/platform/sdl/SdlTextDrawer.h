@@ -2,7 +2,11 @@
 // Draws laid-out text (rich-text colours and sizes already applied by LayoutText) with the UI
 // font through SDL2_ttf, one cached white glyph texture per character and pixel size.
 #include <cstddef>
+#include <cstdint>
 #include <map>
+#include <string>
+#include <unordered_map>
+#include <vector>
 #include <string_view>
 #include <utility>
 
@@ -54,7 +58,16 @@ class SdlTextDrawer {
 
   SDL_Renderer* renderer_;
   std::map<int, TTF_Font*> fonts_;
-  std::map<std::pair<char32_t, int>, Glyph> glyphs_;
+  // By character and pixel size (code << 10 | px): every shown character is looked up each frame.
+  std::unordered_map<std::uint64_t, Glyph> glyphs_;
+  // DrawString's layouts by text, size and colour: overlays draw the same lines every frame.
+  struct StringKey {
+    std::string text;
+    int size;
+    Color color;
+  };
+  std::vector<std::pair<StringKey, TextLayout>> strings_;
+  static constexpr std::size_t MAX_STRINGS = 64;
   SdlDrawOps* ops_ = nullptr;
   bool failed_ = false;
   std::size_t calls_ = 0;

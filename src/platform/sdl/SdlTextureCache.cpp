@@ -139,8 +139,7 @@ void SdlTextureCache::MakeVariants(Entry& e, SDL_Surface* loaded, const std::str
 }
 
 SDL_Texture* SdlTextureCache::Get(std::string_view resourcePath, TextureVariant variant, const ContentStore* loaded) {
-  const std::string path(resourcePath);
-  const ContentStore::LoadedImage* picture = loaded ? loaded->FindImage(path) : nullptr;
+  const ContentStore::LoadedImage* picture = loaded ? loaded->FindImage(resourcePath) : nullptr;
   auto it = entries_.find(resourcePath);
   // A picture replaced under the same path (a newer package) is decoded again.
   if (it != entries_.end() && picture && it->second.revision != picture->revision) {
@@ -149,6 +148,7 @@ SDL_Texture* SdlTextureCache::Get(std::string_view resourcePath, TextureVariant 
     it = entries_.end();
   }
   if (it == entries_.end()) {
+    const std::string path(resourcePath);
     Entry e;
     if (picture) {
       e.revision = picture->revision;
@@ -163,13 +163,13 @@ SDL_Texture* SdlTextureCache::Get(std::string_view resourcePath, TextureVariant 
 }
 
 SDL_Texture* SdlTextureCache::FacingLeft(std::string_view resourcePath, TextureVariant variant, const ContentStore* loaded) {
-  auto it = hasLeft_.find(resourcePath);
-  const std::string left = std::string(resourcePath) + "@left";
-  if (it == hasLeft_.end()) {
+  auto it = leftOf_.find(resourcePath);
+  if (it == leftOf_.end()) {
+    std::string left = std::string(resourcePath) + "@left";
     const bool has = (loaded && loaded->FindImage(left)) || assets_.Locate(left).has_value();
-    it = hasLeft_.emplace(std::string(resourcePath), has).first;
+    it = leftOf_.emplace(std::string(resourcePath), has ? std::move(left) : std::string()).first;
   }
-  return it->second ? Get(left, variant, loaded) : nullptr;
+  return it->second.empty() ? nullptr : Get(it->second, variant, loaded);
 }
 
 }  // namespace bh

@@ -75,7 +75,7 @@ class SdlTextureCache {
   SDL_Renderer* renderer_;
   GeneratedAssets assets_;
   std::map<std::string, Entry, std::less<>> entries_;
-  std::map<std::string, bool, std::less<>> hasLeft_;  // whether PATH@left exists, by PATH
+  std::map<std::string, std::string, std::less<>> leftOf_;  // PATH@left by PATH; empty when it does not exist
   std::map<SDL_Texture*, SDL_Surface*> sources_;  // each texture's pixels, for stretched copies
   std::map<std::tuple<SDL_Texture*, int, int>, SDL_Texture*> scaled_;
   std::set<SDL_Texture*> opaque_;

@@ -66,27 +66,50 @@ Dropdown* TopmostOpenDropdown(const World& world) {
 
 namespace {
 /// The graphics of `g` and below in hierarchy order, each with the nearest canvas up its
-/// chain. Drawing and every touch collect them, and a stage holds thousands of objects: an
-/// inactive object's subtree is skipped whole and the canvas is carried down, not searched for.
-void CollectUnder(GameObject& g, const Canvas* canvas, std::vector<std::pair<int, Graphic*>>& found) {
+/// chain, whether enabled or not. A stage holds thousands of objects: an inactive object's
+/// subtree is skipped whole and the canvas is carried down, not searched for.
+template <class Out>
+void CollectUnder(GameObject& g, const Canvas* canvas, Out& found) {
   if (!g.activeSelf()) return;
   if (const auto* own = g.GetComponent<Canvas>()) canvas = own;
-  if (canvas && canvas->isActiveAndEnabled() && g.GetComponent<RectTransform>())
-    for (Graphic* gr : g.GetComponents<Graphic>())
-      if (gr->isActiveAndEnabled()) found.emplace_back(canvas->sortingOrder, gr);
+  if (canvas && g.GetComponent<RectTransform>())
+    for (Graphic* gr : g.GetComponents<Graphic>()) found.push_back({gr, canvas});
   for (const auto& child : g.children()) CollectUnder(*child, canvas, found);
 }
 }  // namespace
 
 std::vector<Graphic*> EventSystem::CollectGraphics(const World& world) {
-  std::vector<std::pair<int, Graphic*>> found;
-  for (const Scene* scene : world.scenes())
-    for (const auto& root : scene->roots()) CollectUnder(*root, nullptr, found);
-  std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   std::vector<Graphic*> out;
+  CollectGraphics(world, out);
+  return out;
+}
+
+void EventSystem::CollectGraphics(const World& world, std::vector<Graphic*>& out) {
+  out.clear();
+  std::vector<Candidate> fresh;
+  std::vector<std::pair<int, Graphic*>> sortingFresh;
+  const EventSystem* kept = world.GetSubsystem<EventSystem>();
+  const std::vector<Candidate>* candidates = &fresh;
+  if (kept && kept->candidatesValid_ && kept->candidatesStamp_ == world.treeStamp()) {
+    candidates = &kept->candidates_;
+  } else {
+    std::vector<Candidate>& into = kept ? kept->candidates_ : fresh;
+    into.clear();
+    for (const Scene* scene : world.scenes())
+      for (const auto& root : scene->roots()) CollectUnder(*root, nullptr, into);
+    if (kept) {
+      kept->candidatesStamp_ = world.treeStamp();
+      kept->candidatesValid_ = true;
+    }
+    candidates = &into;
+  }
+  std::vector<std::pair<int, Graphic*>>& found = kept ? kept->sorting_ : sortingFresh;
+  found.clear();
+  for (const Candidate& c : *candidates)
+    if (c.canvas->isActiveAndEnabled() && c.graphic->isActiveAndEnabled()) found.emplace_back(c.canvas->sortingOrder, c.graphic);
+  std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   out.reserve(found.size());
   for (auto& [order, gr] : found) out.push_back(gr);
-  return out;
 }
 
 GameObject* EventSystem::RaycastTopmost(const World& world, Vec2 screen) {

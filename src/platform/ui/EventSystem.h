@@ -3,6 +3,7 @@
 // the finger (canvas sorting order, then later in the hierarchy over earlier), bubbling up
 // to the nearest object with a handler; that finger's drags and release follow the widget
 // that took the press, even when the finger leaves it.
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 
 namespace bh {
 
+class Canvas;
 class GameObject;
 class Graphic;
 class Dropdown;
@@ -29,6 +31,8 @@ class EventSystem : public Subsystem {
 
   /// Every shown UI graphic, bottom first (the order they are drawn in).
   [[nodiscard]] static std::vector<Graphic*> CollectGraphics(const World& world);
+  /// The same into `out` (cleared first), without allocating once warm.
+  static void CollectGraphics(const World& world, std::vector<Graphic*>& out);
   /// Object of the topmost raycast-target graphic under a screen point; nullptr for none.
   [[nodiscard]] static GameObject* RaycastTopmost(const World& world, Vec2 screen);
   /// The input field being edited, for a backend's keyboard; nullptr for none.
@@ -54,6 +58,19 @@ class EventSystem : public Subsystem {
   void Move(int id, Vec2 pos);
   void Release(World& world, int id, Vec2 pos, bool canceled);
   std::map<int, PointerState> pointers_;
+
+  // The graphics under canvases with their canvas, in hierarchy order, as last found by a walk
+  // of the tree: the stage holds thousands of objects and its tree rarely changes, so the walk
+  // runs again only when the world's tree stamp moves. Enabled flags and sorting orders are
+  // read at each collection.
+  struct Candidate {
+    Graphic* graphic;
+    const Canvas* canvas;
+  };
+  mutable std::vector<Candidate> candidates_;
+  mutable std::uint64_t candidatesStamp_ = 0;
+  mutable bool candidatesValid_ = false;
+  mutable std::vector<std::pair<int, Graphic*>> sorting_;
 };
 
 }  // namespace bh

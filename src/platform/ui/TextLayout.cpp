@@ -238,12 +238,15 @@ std::vector<ParsedChar> Parse(std::string_view text, const TextStyle& style) {
 
 
 // A wrapped paragraph's last line keeps company: one that would hold a single character
-// (with the punctuation that must stay with it), or a Japanese one of fewer than three
-// characters, takes the last characters of the line before, when a break is allowed there
-// and the last line still fits: "…なりま" / "す。" becomes "…なり" / "ます。", "…くけこ" / "さ"
-// becomes "…く" / "けこさ". Two characters alone under a long line read as a stray fragment.
+// (with the punctuation that must stay with it) takes the last characters of the line
+// before, when a break is allowed there and the last line still fits: "…なりま" / "す。"
+// becomes "…なり" / "ます。". Under a long Japanese line (MIN_LONG_LINE characters or more)
+// fewer than three characters read as a stray fragment, so such a last line takes enough to
+// show three: "…くけこ" / "さ" becomes "…く" / "けこさ". Short lines (titles, button labels)
+// keep their break, which is often the one between two words ("アカウント" / "削除").
 void KeepLastLinesCompany(const std::vector<LaidChar>& chars, std::vector<std::pair<int, int>>& spans, float boxWidth) {
   constexpr int MIN_CJK_LAST_LINE = 3;
+  constexpr int MIN_LONG_LINE = 8;
   auto code = [&](int k) { return chars[static_cast<std::size_t>(k)].code; };
   auto mayBreakAfter = [&](int k) {
     const char32_t a = code(k), b = code(k + 1);
@@ -277,7 +280,8 @@ void KeepLastLinesCompany(const std::vector<LaidChar>& chars, std::vector<std::p
       }
       return false;
     };
-    const bool shortCjk = lone > 0 && IsCjk(code(first)) && end - first + 1 < MIN_CJK_LAST_LINE;
+    const bool shortCjk = lone > 0 && IsCjk(code(first)) && end - first + 1 < MIN_CJK_LAST_LINE &&
+                          prevLast - prevFirst + 1 >= MIN_LONG_LINE;
     if (shortCjk && pull(MIN_CJK_LAST_LINE, MIN_CJK_LAST_LINE)) continue;
     if (lone == 1) pull(0, 0);
   }

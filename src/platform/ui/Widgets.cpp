@@ -21,10 +21,13 @@ TextStyle Text::style() const {
 const TextLayout& Text::layout() const {
   Vec2 box{0, 0};
   if (auto* rt = GetComponent<RectTransform>()) box = rt->size();
-  CacheKey k{text, fontSize, richText, wrap, alignment, lineSpacing, box, color};
-  if (!cached_ || !(k == key_)) {
+  // Compared in place: asked for every frame a label is drawn, and copying the text to
+  // compare would allocate each time.
+  const bool same = cached_ && key_.text == text && key_.fontSize == fontSize && key_.richText == richText && key_.wrap == wrap &&
+                    key_.alignment == alignment && key_.lineSpacing == lineSpacing && key_.box == box && key_.color == color;
+  if (!same) {
     layout_ = LayoutText(text, style(), box);
-    key_ = std::move(k);
+    key_ = CacheKey{text, fontSize, richText, wrap, alignment, lineSpacing, box, color};
     cached_ = true;
   }
   return layout_;

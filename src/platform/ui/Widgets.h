@@ -83,7 +83,6 @@ class Text : public Graphic {
     float lineSpacing;
     Vec2 box;
     Color color;
-    bool operator==(const CacheKey&) const = default;
   };
   mutable CacheKey key_{};
   mutable TextLayout layout_;

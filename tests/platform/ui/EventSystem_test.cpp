@@ -93,6 +93,50 @@ TEST_F(EventSystemTest, HigherCanvasWinsAndNonTargetsAndHiddenLetTouchesThrough)
   }
 }
 
+// The graphics are found by a walk of the tree kept until the tree changes: after each change
+// the collection must be what a first walk finds (flags and sorting orders read fresh).
+TEST_F(EventSystemTest, CollectedGraphicsFollowEveryChange) {
+  GameObject& a = MakeCanvas(world(), 0);
+  GameObject& b = MakeCanvas(world(), 1);
+  GameObject& a1 = MakePanel(world(), a, "a1", {100, 100}, {50, 50});
+  GameObject& a2 = MakePanel(world(), a, "a2", {200, 100}, {50, 50});
+  MakePanel(world(), b, "b1", {300, 100}, {50, 50});
+  GameObject* added = nullptr;
+  auto names = [&] {
+    Step();
+    std::string out;
+    for (Graphic* g : EventSystem::CollectGraphics(world())) out += g->gameObject().name() + " ";
+    return out;
+  };
+  ASSERT_EQ(names(), "a1 a2 b1 ");
+  struct Case {
+    const char* what;
+    std::function<void()> apply;
+    const char* want;
+  } cases[] = {
+      {"object added", [&] { added = &MakePanel(world(), a, "a3", {1, 1}, {5, 5}); }, "a1 a2 a3 b1 "},
+      {"object inactive", [&] { a2.SetActive(false); }, "a1 a3 b1 "},
+      {"active again", [&] { a2.SetActive(true); }, "a1 a2 a3 b1 "},
+      {"image disabled", [&] { a1.GetComponent<Image>()->SetEnabled(false); }, "a2 a3 b1 "},
+      {"canvas disabled", [&] { b.GetComponent<Canvas>()->SetEnabled(false); }, "a2 a3 "},
+      {"canvas sorted below", [&] {
+         b.GetComponent<Canvas>()->SetEnabled(true);
+         b.GetComponent<Canvas>()->sortingOrder = -1;
+       }, "b1 a2 a3 "},
+      {"moved to the other canvas", [&] { added->SetParent(&b); }, "b1 a3 a2 "},
+      {"object destroyed", [&] { world().Destroy(added); }, "b1 a2 "},
+      {"image destroyed", [&] { world().Destroy(a2.GetComponent<Image>()); }, "b1 "},
+      {"image added", [&] {
+         a1.GetComponent<Image>()->SetEnabled(true);
+         a2.AddComponent<Text>();
+       }, "b1 a1 a2 "},
+  };
+  for (const Case& c : cases) {
+    c.apply();
+    EXPECT_EQ(names(), c.want) << c.what;
+  }
+}
+
 TEST_F(EventSystemTest, TwoFingersAreRoutedByFingerId) {
   GameObject& canvas = MakeCanvas(world());
   MakePanel(world(), canvas, "left", {200, 960}, {300, 300}).AddComponent<PointerLog>(&log);

@@ -115,13 +115,14 @@ TEST(TextLayout, AlignmentAndLineBreaks) {
   EXPECT_GT(w.lines.size(), 1u);
 }
 
-// Lines of a box five full-width characters wide: closing punctuation, small kana and the
-// like never start a line and opening brackets never end one; the character before moves
-// down with them.
+// Lines of a box five (or ten) full-width characters wide: closing punctuation, small kana
+// and the like never start a line and opening brackets never end one; the character before
+// moves down with them.
 TEST(TextLayout, JapaneseLinesKeepTheirPunctuation) {
   struct Case {
     const char* text;
     std::vector<std::u32string> lines;
+    int ems = 5;
   };
   const Case cases[] = {
       {"あいうえお。かきく", {U"あいうえ", U"お。かきく"}},
@@ -131,33 +132,36 @@ TEST(TextLayout, JapaneseLinesKeepTheirPunctuation) {
       {"あいうえお！？かき", {U"あいうえ", U"お！？かき"}},
       {"あいうえおっかき", {U"あいうえ", U"おっかき"}},
       {"あいうえおーかき", {U"あいうえ", U"おーかき"}},
+      {"あいうえ「おか」きく", {U"あいうえ", U"「おか」", U"きく"}},
       {"あいうえおかきくけこ", {U"あいうえお", U"かきくけこ"}},  // nothing to keep together
       {"。。。。。。。", {U"。。。。。", U"。。"}},              // no break allowed: still inside the box
-      // A paragraph's last line shows at least three characters (punctuation counts, but
-      // not alone): the line before gives it company, keeping three of its own and the
-      // line rules; a line of its own after a line break stays as it is.
-      {"あいうえおかきくけこさ", {U"あいうえお", U"かきく", U"けこさ"}},
-      {"あいうえおかきくけこさし", {U"あいうえお", U"かきくけ", U"こさし"}},
+      // No last line of a lone character (with the punctuation it keeps): the line before
+      // gives it company; a line of its own after a line break stays as it is.
+      {"あいうえおかきくけこさ", {U"あいうえお", U"かきくけ", U"こさ"}},
       {"あいうえおかきくけこす。", {U"あいうえお", U"かきくけ", U"こす。"}},
-      {"あいうえおかきくけこます。", {U"あいうえお", U"かきくけこ", U"ます。"}},
-      {"あいうえおかきくけっこさ", {U"あいうえお", U"かきく", U"けっこさ"}},
-      {"あいうえおか\nき", {U"あいう", U"えおか\n", U"き"}},
-      // Three on the last line would leave two on the line before: the lone character
-      // takes one companion instead.
-      {"あいうえ「おか」きく", {U"あいうえ", U"「おか」", U"きく"}},
+      {"あいうえおか\nき", {U"あいうえ", U"おか\n", U"き"}},
+      {"アカウント削除", {U"アカウント", U"削除"}},  // a short line keeps the break between words
+      // Under a long line the last line shows at least three characters (punctuation counts,
+      // but not alone), keeping the line rules.
+      {"あいうえおかきくけこさし", {U"あいうえおかきくけ", U"こさし"}, 10},
+      {"あいうえおかきくけこさ", {U"あいうえおかきく", U"けこさ"}, 10},
+      {"あいうえおかきくけこす。", {U"あいうえおかきくけ", U"こす。"}, 10},
+      {"あいうえおかきくけこます。", {U"あいうえおかきくけこ", U"ます。"}, 10},
+      {"あいうえおかきくけっこさ", {U"あいうえおかきく", U"けっこさ"}, 10},
   };
   TextStyle style;
   style.fontSize = 40;
   const float em = FontMetrics::Advance(U'あ', 40);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    const TextLayout l = LayoutText(c.text, style, {5 * em, 0});
+    const float width = static_cast<float>(c.ems) * em;
+    const TextLayout l = LayoutText(c.text, style, {width, 0});
     std::vector<std::u32string> lines;
     for (const TextLine& line : l.lines) {
       std::u32string text;
       for (int k = line.firstChar; k <= line.lastChar; ++k) text += l.chars[static_cast<std::size_t>(k)].code;
       lines.push_back(text);
-      EXPECT_LE(line.width, 5 * em + 0.001f);
+      EXPECT_LE(line.width, width + 0.001f);
     }
     EXPECT_TRUE(lines == c.lines) << "got " << lines.size() << " lines";
   }
