@@ -22,7 +22,7 @@ void AutoTileRender::Render() {
     return;
   }
   if (auto* sr = GetComponent<SpriteRenderer>()) {
-    if (static_cast<std::size_t>(tileID) < tile.size()) sr->sprite = tile[static_cast<std::size_t>(tileID)];
+    if (static_cast<std::size_t>(tileID) < tile->size()) sr->sprite = (*tile)[static_cast<std::size_t>(tileID)];
     else Log::Warning("AutoTileRender: \"" + gameObject().name() + "\" has no sprite for id " + std::to_string(tileID));
   }
   if (tileID == 0 && !isBack && gameObject().childCount() > 0) world().Destroy(gameObject().GetChild(0));

@@ -70,13 +70,14 @@ class Component : public Object {
   static constexpr std::uint16_t EMPTY_UPDATE = 1, EMPTY_LATE_UPDATE = 2, EMPTY_FIXED_UPDATE = 4;
   static constexpr std::uint16_t EMPTY_TRIGGER_ENTER = 8, EMPTY_TRIGGER_STAY = 16, EMPTY_TRIGGER_EXIT = 32,
                                  EMPTY_COLLISION_ENTER = 64, EMPTY_COLLISION_STAY = 128, EMPTY_COLLISION_EXIT = 256;
-  GameObject* owner_ = nullptr;
-  const TypeInfo* type_ = nullptr;
+  // The flags first, where they fill the tail of Object.
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;
   bool enabledSent_ = false;  // OnEnable delivered and not yet balanced by OnDisable
   std::uint16_t emptyHooks_ = 0;  // EMPTY_* bits of the hooks this type leaves alone
+  GameObject* owner_ = nullptr;
+  const TypeInfo* type_ = nullptr;
   std::uint32_t updateOrder_ = 0;
 };
 

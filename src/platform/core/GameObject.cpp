@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cassert>
+#include <mutex>
+#include <unordered_set>
 
 #include "platform/core/Component.h"
 #include "platform/core/Log.h"
@@ -11,7 +13,23 @@
 
 namespace bh {
 
-GameObject::GameObject(std::string name) : name_(std::move(name)), transform_(*this) {}
+namespace {
+// Tags come from a short vocabulary: every object with a tag points at its one copy.
+const std::string* InternTag(std::string t) {
+  static std::mutex m;
+  static std::unordered_set<std::string> tags;  // nodes never move, so the pointers stay valid
+  std::lock_guard lock(m);
+  return &*tags.insert(std::move(t)).first;
+}
+const std::string* Untagged() {
+  static const std::string* const t = InternTag("Untagged");
+  return t;
+}
+}  // namespace
+
+GameObject::GameObject(std::string name) : name_(std::move(name)), tag_(Untagged()), transform_(*this) {}
+
+void GameObject::SetTag(std::string t) { tag_ = InternTag(std::move(t)); }
 
 GameObject::~GameObject() {
   // Children go first so that their components never see a half-deleted parent.

@@ -21,9 +21,9 @@ class GameObject : public Object {
 
   [[nodiscard]] const std::string& name() const noexcept { return name_; }
   void SetName(std::string n);
-  [[nodiscard]] const std::string& tag() const noexcept { return tag_; }
-  void SetTag(std::string t) { tag_ = std::move(t); }
-  [[nodiscard]] bool CompareTag(std::string_view t) const noexcept { return tag_ == t; }
+  [[nodiscard]] const std::string& tag() const noexcept { return *tag_; }
+  void SetTag(std::string t);
+  [[nodiscard]] bool CompareTag(std::string_view t) const noexcept { return *tag_ == t; }
   /// Physics layer, 0..31.
   [[nodiscard]] int layer() const noexcept { return layer_; }
   void SetLayer(int l);
@@ -83,10 +83,11 @@ class GameObject : public Object {
   void DeliverDisable();
   template <class T> void CollectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const;
 
-  std::string name_;
-  std::string tag_ = "Untagged";
-  int layer_ = 0;
+  // The two small fields first, where they fill the tail of Object.
   bool active_ = true;
+  int layer_ = 0;
+  std::string name_;
+  const std::string* tag_;  // one shared copy per distinct tag
   Transform transform_;
   Scene* scene_ = nullptr;
   World* world_ = nullptr;

@@ -11,7 +11,7 @@ class World;
 /// really deleted, which is how every `Ref` learns that it is gone.
 class Object {
  public:
-  Object() : life_(std::make_shared<char>(0)) {}
+  Object() = default;
   Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
   virtual ~Object() = default;
@@ -22,7 +22,12 @@ class Object {
  protected:
   friend class World;
   template <class T> friend class Ref;
-  std::shared_ptr<char> life_;
+  // Made by the first Ref: most tiles' components are never referred to.
+  const std::shared_ptr<char>& LifeToken() const {
+    if (!life_) life_ = std::make_shared<char>(0);
+    return life_;
+  }
+  mutable std::shared_ptr<char> life_;
   bool destroyRequested_ = false;
 };
 
@@ -38,7 +43,7 @@ class Ref {
 
   void Reset(T* p = nullptr) {
     ptr_ = p;
-    if (p) life_ = static_cast<const Object*>(p)->life_;
+    if (p) life_ = static_cast<const Object*>(p)->LifeToken();
     else life_.reset();
   }
   [[nodiscard]] T* get() const noexcept { return (ptr_ && !life_.expired()) ? ptr_ : nullptr; }

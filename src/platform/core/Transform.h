@@ -41,6 +41,8 @@ class Transform {
   /// The largest pose stamp up the parent chain: anything derived from the world pose
   /// (bounds, draw items) stays valid while it is unchanged.
   [[nodiscard]] std::uint64_t worldPoseStamp() const { return Cached().key; }
+  /// This transform's own pose stamp: worldPoseStamp is the largest of them up the chain.
+  [[nodiscard]] std::uint64_t ownPoseStamp() const noexcept { return poseStamp_; }
   [[nodiscard]] Vec3 TransformPoint(const Vec3& p) const;
   [[nodiscard]] Vec3 InverseTransformPoint(const Vec3& p) const;
   [[nodiscard]] Vec3 TransformDirection(const Vec3& d) const { return rotation() * d; }

@@ -336,14 +336,36 @@ const DrawList& RenderSystem::CurrentDrawList(World& world) {
   }
 
   Realign(world);
+  // A world pose stamp is the largest own stamp up the chain; renderers of one parent come
+  // together in the lists, so the parent's is looked up once for them.
+  const GameObject* lastParent = nullptr;
+  std::uint64_t lastParentStamp = 0;
   for (std::uint32_t i = 0; i < slots_.size(); ++i) {
     Slot& s = slots_[i];
     s.dirty = false;
     bool shows = s.renderer->isActiveAndEnabled();
     if (shows && s.kind == DrawKind::Sprite) {
-      // Culled first: a sprite out of view costs its bounds only.
-      const Bounds b = static_cast<const SpriteRenderer*>(s.renderer)->bounds();
-      shows = view.Shows(b.center - b.size * 0.5f, b.center + b.size * 0.5f);
+      // Culled first: a sprite out of view costs a stamp comparison, or its bounds.
+      const auto& sprite = *static_cast<const SpriteRenderer*>(s.renderer);
+      const Transform& t = sprite.transform();
+      std::uint64_t stamp = t.ownPoseStamp();
+      if (const GameObject* p = sprite.gameObject().parent()) {
+        if (p != lastParent) {
+          lastParent = p;
+          lastParentStamp = p->transform().worldPoseStamp();
+        }
+        stamp = std::max(stamp, lastParentStamp);
+      }
+      if (stamp != s.cullStamp || std::memcmp(&s.cullSize, &sprite.size, sizeof(Vec2)) != 0 ||
+          std::memcmp(&s.cullOffset, &sprite.offset, sizeof(Vec2)) != 0) {
+        const Bounds b = sprite.bounds();
+        s.lo = b.center - b.size * 0.5f;
+        s.hi = b.center + b.size * 0.5f;
+        s.cullStamp = stamp;
+        s.cullSize = sprite.size;
+        s.cullOffset = sprite.offset;
+      }
+      shows = view.Shows(s.lo, s.hi);
       if (shows) Refresh(s, lib);
     } else if (shows) {
       Refresh(s, lib);

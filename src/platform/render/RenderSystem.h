@@ -62,7 +62,9 @@ class RenderSystem : public Subsystem {
     int layerIndex = 0;
     float z = 0.0f;
     std::uint64_t major = 0, minor = 0;  // sort key: layer and order; depth (far first) and hierarchy order
-    Vec3 lo{0, 0, 0}, hi{0, 0, 0};       // lines: drawn extent
+    Vec3 lo{0, 0, 0}, hi{0, 0, 0};       // drawn extent (sprites: as last culled)
+    std::uint64_t cullStamp = ~0ull;     // sprites: pose stamp, size and offset lo and hi were taken at
+    Vec2 cullSize{0, 0}, cullOffset{0, 0};
     bool bounded = false;
     DrawItem item;
   };

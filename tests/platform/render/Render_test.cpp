@@ -253,6 +253,8 @@ TEST_F(RenderTest, KeptListMatchesAFreshBuildThroughChanges) {
   const std::vector<Change> changes = {
       {"nothing", [] {}},
       {"a sprite moves", [&] { a.transform().SetPosition(Vec3(-1, 1, 0)); }},
+      {"a parent carries its child out of view", [&] { a.transform().SetPosition(Vec3(-9, 1, 0)); }},
+      {"and back", [&] { a.transform().SetPosition(Vec3(-1, 1, 0)); }},
       {"a sprite comes into view", [&] { far.transform().SetPosition(Vec3(0, 2, 0)); }},
       {"a sprite leaves the view", [&] { b.transform().SetPosition(Vec3(9, 0, 0)); }},
       {"and comes back", [&] { b.transform().SetPosition(Vec3(1, -1, 0)); }},
