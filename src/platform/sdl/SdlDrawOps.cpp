@@ -74,6 +74,12 @@ void SdlDrawOps::Copy(SDL_Texture* texture, const SDL_Rect* src, const SDL_FRect
   now_.ops.push_back(op);
 }
 
+void SdlDrawOps::CopyAround(SDL_Texture* texture, const SDL_FRect& dst, SDL_Texture* opaque, const SDL_Rect& middle) {
+  Copy(texture, nullptr, dst, {255, 255, 255, 255}, SDL_BLENDMODE_BLEND);
+  now_.ops.back().middle = opaque;
+  now_.ops.back().middleRect = middle;
+}
+
 void SdlDrawOps::Geometry(const SDL_Vertex* vertices, int count, const int* indices, int indexCount) {
   if (count <= 0 || indexCount <= 0) return;
   Op op;
@@ -100,10 +106,13 @@ bool SdlDrawOps::Same(const Frame& a, const Op& x, const Frame& b, const Op& y) 
   switch (x.kind) {
     case Kind::Fill: return SameRect(x.dst, y.dst);
     case Kind::Copy:
-      if (x.texture != y.texture || x.hasSrc != y.hasSrc || x.hasCenter != y.hasCenter || x.flip != y.flip || x.angle != y.angle ||
+      if (x.texture != y.texture || x.middle != y.middle || x.hasSrc != y.hasSrc || x.hasCenter != y.hasCenter || x.flip != y.flip || x.angle != y.angle ||
           !SameRect(x.dst, y.dst))
         return false;
       if (x.hasSrc && (x.src.x != y.src.x || x.src.y != y.src.y || x.src.w != y.src.w || x.src.h != y.src.h)) return false;
+      if (x.middle && (x.middleRect.x != y.middleRect.x || x.middleRect.y != y.middleRect.y || x.middleRect.w != y.middleRect.w ||
+                       x.middleRect.h != y.middleRect.h))
+        return false;
       return !x.hasCenter || (x.center.x == y.center.x && x.center.y == y.center.y);
     case Kind::Geometry:
       if (x.vertexCount != y.vertexCount || x.indexCount != y.indexCount) return false;
@@ -184,7 +193,25 @@ void SdlDrawOps::Run(const Op& op) const {
       SDL_SetTextureColorMod(op.texture, op.color.r, op.color.g, op.color.b);
       SDL_SetTextureAlphaMod(op.texture, op.color.a);
       SDL_SetTextureBlendMode(op.texture, op.mode);
-      if (op.angle == 0.0 && op.flip == SDL_FLIP_NONE)
+      if (op.middle) {
+        // Blending an opaque pixel gives its colour: the middle is copied as rows, only the
+        // edges around it are blended.
+        const SDL_Rect& m = op.middleRect;
+        int w = 0, h = 0;
+        SDL_QueryTexture(op.texture, nullptr, nullptr, &w, &h);
+        auto piece = [&](int x, int y, int pw, int ph) {
+          if (pw <= 0 || ph <= 0) return;
+          const SDL_Rect src{x, y, pw, ph};
+          const SDL_FRect to{op.dst.x + static_cast<float>(x), op.dst.y + static_cast<float>(y), static_cast<float>(pw), static_cast<float>(ph)};
+          SDL_RenderCopyF(renderer_, op.texture, &src, &to);
+        };
+        piece(0, 0, w, m.y);
+        piece(0, m.y + m.h, w, h - m.y - m.h);
+        piece(0, m.y, m.x, m.h);
+        piece(m.x + m.w, m.y, w - m.x - m.w, m.h);
+        const SDL_FRect to{op.dst.x + static_cast<float>(m.x), op.dst.y + static_cast<float>(m.y), static_cast<float>(m.w), static_cast<float>(m.h)};
+        SDL_RenderCopyF(renderer_, op.middle, nullptr, &to);
+      } else if (op.angle == 0.0 && op.flip == SDL_FLIP_NONE)
         SDL_RenderCopyF(renderer_, op.texture, op.hasSrc ? &op.src : nullptr, &op.dst);
       else
         SDL_RenderCopyExF(renderer_, op.texture, op.hasSrc ? &op.src : nullptr, &op.dst, op.angle, op.hasCenter ? &op.center : nullptr,

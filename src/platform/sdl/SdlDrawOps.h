@@ -22,6 +22,10 @@ class SdlDrawOps {
   /// modulation, `mode` the texture's blend mode while it is drawn.
   void Copy(SDL_Texture* texture, const SDL_Rect* src, const SDL_FRect& dst, SDL_Color mod, SDL_BlendMode mode,
             double angle = 0.0, const SDL_FPoint* center = nullptr, SDL_RendererFlip flip = SDL_FLIP_NONE);
+  /// An unturned copy of all of `texture` at `dst` (whole pixels, its own size) whose pixels
+  /// inside `middle` (texture pixels) are opaque and also held by `opaque`, a texture of the
+  /// window's format: that part is copied from it unblended, the edges around it blended.
+  void CopyAround(SDL_Texture* texture, const SDL_FRect& dst, SDL_Texture* opaque, const SDL_Rect& middle);
   /// Untextured triangles.
   void Geometry(const SDL_Vertex* vertices, int count, const int* indices, int indexCount);
 
@@ -54,6 +58,8 @@ class SdlDrawOps {
     SDL_FRect dst{0, 0, 0, 0};
     double angle = 0.0;
     SDL_FPoint center{0, 0};
+    SDL_Texture* middle = nullptr;  ///< CopyAround's opaque part
+    SDL_Rect middleRect{0, 0, 0, 0};
     std::size_t firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
     SDL_Rect bounds{0, 0, 0, 0};  ///< every pixel it may touch
   };

@@ -301,11 +301,16 @@ void SdlRenderBackend::DrawItem_(const DrawList& frame, const DrawItem& item, fl
 void SdlRenderBackend::CopySized(SDL_Texture* tex, const SDL_FRect& dst, SDL_Color c) {
   const int w = static_cast<int>(std::lround(dst.w)), h = static_cast<int>(std::lround(dst.h));
   SDL_Texture* sized = textures_.Scaled(tex, w, h);
-  // Nothing shows through an opaque picture: copied without blending, as a fill is.
-  const bool opaque = sized != tex && c.a == 255 && textures_.Opaque(sized);
   // Whole pixels, so the copy is pixel for pixel.
   const SDL_FRect at{std::round(dst.x + (dst.w - static_cast<float>(w)) * 0.5f), std::round(dst.y + (dst.h - static_cast<float>(h)) * 0.5f),
                      static_cast<float>(w), static_cast<float>(h)};
+  const SdlTextureCache::Core* core = sized != tex && c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255 ? textures_.OpaqueCore(sized) : nullptr;
+  if (core) {
+    ops_.CopyAround(sized, at, core->texture, {core->x, core->y, core->w, core->h});
+    return;
+  }
+  // Nothing shows through an opaque picture: copied without blending, as a fill is.
+  const bool opaque = sized != tex && c.a == 255 && textures_.Opaque(sized);
   ops_.Copy(sized, nullptr, at, c, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
 }
 

@@ -3,6 +3,9 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/core/ContentStore.h"
 #include "platform/core/Log.h"
 
@@ -16,6 +19,49 @@ SDL_Texture* WindowTexture(SDL_Renderer* renderer, SDL_Surface* s) {
   SDL_Texture* t = argb ? SDL_CreateTextureFromSurface(renderer, argb) : nullptr;
   SDL_FreeSurface(argb);
   return t;
+}
+
+/// The largest opaque rectangle through the middle row of `s` (RGBA32, locked) among those
+/// spanning the opaque run around the middle column on each row: the whole picture when it
+/// is opaque, most of a rounded block, the square inside a disc.
+SDL_Rect OpaqueMiddle(const SDL_Surface* s) {
+  const int w = s->w, h = s->h, cx = w / 2, mid = h / 2;
+  auto alpha = [&](int x, int y) { return static_cast<const unsigned char*>(s->pixels)[y * s->pitch + x * 4 + 3]; };
+  // Each row's opaque run around the middle column, [left, right); empty where it is not opaque.
+  std::vector<int> left(static_cast<std::size_t>(h)), right(static_cast<std::size_t>(h));
+  for (int y = 0; y < h; ++y) {
+    int l = cx, r = cx;
+    if (alpha(cx, y) == 255) {
+      while (l > 0 && alpha(l - 1, y) == 255) --l;
+      while (r < w && alpha(r, y) == 255) ++r;
+    }
+    left[static_cast<std::size_t>(y)] = l;
+    right[static_cast<std::size_t>(y)] = r;
+  }
+  bool whole = true;
+  for (int y = 0; whole && y < h; ++y) whole = left[static_cast<std::size_t>(y)] == 0 && right[static_cast<std::size_t>(y)] == w;
+  if (whole) return {0, 0, w, h};
+  SDL_Rect best{0, 0, 0, 0};
+  long long bestArea = 0;
+  // Rows top..bottom through the middle: the span every one of them has.
+  int upL = 0, upR = w;
+  for (int top = mid; top >= 0; --top) {
+    upL = std::max(upL, left[static_cast<std::size_t>(top)]);
+    upR = std::min(upR, right[static_cast<std::size_t>(top)]);
+    if (upR <= upL) break;
+    int l = upL, r = upR;
+    for (int bottom = mid; bottom < h; ++bottom) {
+      l = std::max(l, left[static_cast<std::size_t>(bottom)]);
+      r = std::min(r, right[static_cast<std::size_t>(bottom)]);
+      if (r <= l) break;
+      const long long area = static_cast<long long>(r - l) * (bottom - top + 1);
+      if (area > bestArea) {
+        bestArea = area;
+        best = {l, top, r - l, bottom - top + 1};
+      }
+    }
+  }
+  return best;
 }
 }  // namespace
 
@@ -44,8 +90,10 @@ void SdlTextureCache::Free(Entry& e) {
 void SdlTextureCache::DropScaled() {
   if (!scaled_.empty()) ++generation_;
   for (auto& [key, t] : scaled_) SDL_DestroyTexture(t);
+  for (auto& [t, core] : cores_) SDL_DestroyTexture(core.texture);
   scaled_.clear();
   opaque_.clear();
+  cores_.clear();
   scaledPixels_ = 0;
 }
 
@@ -62,18 +110,36 @@ SDL_Texture* SdlTextureCache::Scaled(SDL_Texture* texture, int w, int h) {
   if (!s) return texture;
   // The same filter the renderer stretches with ("linear"), once.
   SDL_Texture* t = SDL_SoftStretchLinear(src->second, nullptr, s, nullptr) == 0 ? WindowTexture(renderer_, s) : nullptr;
-  bool opaque = t != nullptr;
   SDL_LockSurface(s);
-  for (int y = 0; opaque && y < h; ++y) {
-    const auto* row = static_cast<const unsigned char*>(s->pixels) + y * s->pitch;
-    for (int x = 0; opaque && x < w; ++x) opaque = row[x * 4 + 3] == 255;
-  }
+  const SDL_Rect middle = t ? OpaqueMiddle(s) : SDL_Rect{0, 0, 0, 0};
   SDL_UnlockSurface(s);
+  const bool opaque = t && middle.w == w && middle.h == h;
+  Core core;
+  if (t && middle.w * middle.h >= MIN_CORE_PIXELS) {
+    // The window's own layout (no alpha channel): its copy is a plain copy of rows.
+    if (SDL_Surface* m = SDL_CreateRGBSurfaceWithFormat(0, middle.w, middle.h, 32, SDL_PIXELFORMAT_RGB888)) {
+      SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
+      SDL_Rect from = middle;
+      if (SDL_BlitSurface(s, &from, m, nullptr) == 0) core.texture = SDL_CreateTextureFromSurface(renderer_, m);
+      SDL_FreeSurface(m);
+    }
+    if (core.texture) {
+      SDL_SetTextureBlendMode(core.texture, SDL_BLENDMODE_NONE);
+      core.x = middle.x;
+      core.y = middle.y;
+      core.w = middle.w;
+      core.h = middle.h;
+    }
+  }
   SDL_FreeSurface(s);
   if (!t) return texture;
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   scaled_.emplace(key, t);
   if (opaque) opaque_.insert(t);
+  if (core.texture) {
+    cores_.emplace(t, core);
+    scaledPixels_ += static_cast<long long>(core.w) * core.h;
+  }
   scaledPixels_ += static_cast<long long>(w) * h;
   return t;
 }

@@ -41,6 +41,19 @@ class SdlTextureCache {
   SDL_Texture* Scaled(SDL_Texture* texture, int w, int h);
   /// Whether a stretched copy has no transparent pixel.
   [[nodiscard]] bool Opaque(SDL_Texture* scaled) const { return opaque_.contains(scaled); }
+  /// The opaque middle of a stretched copy (`rect`, in its pixels) as a texture of its own in
+  /// the window's pixel format, which the software renderer copies row by row without
+  /// converting or blending; nullptr when the copy has none of at least MIN_CORE_PIXELS.
+  struct Core {
+    SDL_Texture* texture = nullptr;
+    int x = 0, y = 0, w = 0, h = 0;
+  };
+  [[nodiscard]] const Core* OpaqueCore(SDL_Texture* scaled) const {
+    auto it = cores_.find(scaled);
+    return it == cores_.end() ? nullptr : &it->second;
+  }
+  /// Below this an opaque middle saves less than the extra copies for its edges cost.
+  static constexpr int MIN_CORE_PIXELS = 32 * 32;
   /// Counts textures destroyed (a later one may reuse the address with other pixels).
   [[nodiscard]] unsigned long generation() const noexcept { return generation_; }
   /// A new frame: its budget of new stretched copies.
@@ -79,6 +92,7 @@ class SdlTextureCache {
   std::map<SDL_Texture*, SDL_Surface*> sources_;  // each texture's pixels, for stretched copies
   std::map<std::tuple<SDL_Texture*, int, int>, SDL_Texture*> scaled_;
   std::set<SDL_Texture*> opaque_;
+  std::map<SDL_Texture*, Core> cores_;  // by stretched copy
   std::map<unsigned, SDL_Texture*> solids_;  // by 0xRRGGBB
   long long scaledPixels_ = 0;
   int newScaled_ = 0;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "common/TestWorld.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/RenderSystem.h"
@@ -189,6 +191,64 @@ TEST_F(SdlDrawListTest, TranslucentFillsCoverTheirRectangleAtTheirOpacity) {
     for (const auto& xy : outside) {
       if (xy[0] < 0 || xy[0] >= SW || xy[1] < 0 || xy[1] >= SH) continue;
       EXPECT_TRUE(test::Near(pic.At(xy[0], xy[1]), 255, 255, 255, 0)) << c.what << " at " << xy[0] << "," << xy[1];
+    }
+  }
+}
+
+// A stretched sprite with an opaque middle is drawn as that middle copied from a texture in the
+// window's format and its edges blended: the picture must be that of one blended copy, pixel
+// for pixel, over whatever lies beneath (a translucent fill behind it, the background), also
+// when only a part of it is redrawn (the fill moved under it).
+TEST_F(SdlDrawListTest, OpaqueMiddlesCopiedApartMatchOneBlendedCopy) {
+  struct Case {
+    const char* image;
+    float w, h;  ///< units, 40 pixels each
+  } cases[] = {{"sprites/coin", 2, 2}, {"sprites/slab_stone", 3, 1.5f}, {"sprites/bedrock", 2.5f, 2}};
+  SdlWindow refWindow(Options());
+  SdlTextureCache ref(refWindow.renderer(), GeneratedAssets(GeneratedAssets::DefaultRoot()));
+  for (const Case& c : cases) {
+    const int w = static_cast<int>(std::lround(c.w * 40)), h = static_cast<int>(std::lround(c.h * 40));
+    SDL_Texture* scaled = ref.Scaled(ref.Get(c.image, TextureVariant::Normal), w, h);
+    ASSERT_NE(ref.OpaqueCore(scaled), nullptr) << c.image << " has an opaque middle to copy apart";
+    for (const float fillX : {-1.0f, -0.75f}) {
+      DrawList frame = Frame({0.2f, 0.5f, 0.3f, 1});
+      DrawItem under;  // a translucent fill behind the sprite's left half
+      under.position = {fillX, 0, 0};
+      under.size = {2, 4};
+      under.color = {1, 0.2f, 0.1f, 0.7f};
+      DrawItem item;
+      item.image = c.image;
+      item.size = {c.w, c.h};
+      frame.items = {under, item};
+      test::Picture got(Shot(backend, frame, "cores.png"));
+      ASSERT_TRUE(got.ok());
+
+      SDL_Renderer* r = refWindow.renderer();
+      refWindow.BeginFrame();
+      SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+      SDL_SetRenderDrawColor(r, 51, 128, 77, 255);
+      SDL_RenderClear(r);
+      SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+      SDL_SetRenderDrawColor(r, 255, 51, 26, 179);
+      const SDL_Rect fill{SW / 2 + static_cast<int>(fillX * 40) - 40, SH / 2 - 80, 80, 160};
+      SDL_RenderFillRect(r, &fill);
+      const SDL_Rect at{(SW - w) / 2, (SH - h) / 2, w, h};
+      SDL_RenderCopy(r, scaled, nullptr, &at);
+      const std::string file = testing::TempDir() + "cores-ref.png";
+      ASSERT_TRUE(refWindow.SaveScreenshot(file));
+      refWindow.EndFrame();
+      test::Picture want(file);
+      ASSERT_TRUE(want.ok());
+      int differ = 0;
+      for (int y = 0; y < SH; ++y)
+        for (int x = 0; x < SW; ++x) {
+          const test::Rgba p = got.At(x, y), q = want.At(x, y);
+          differ += p.r != q.r || p.g != q.g || p.b != q.b;
+        }
+      EXPECT_EQ(differ, 0) << c.image << " with the fill at " << fillX;
+      if (fillX != -1.0f) {
+        EXPECT_LT(backend.lastRedrawn(), 1.0) << "only a part redrawn";
+      }
     }
   }
 }
