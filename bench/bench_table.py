@@ -4,8 +4,8 @@ hashes, the callgrind shares of bench/profile_shares.py), prints the table of fi
 their targets, with the measured reason under each missed target, and writes it as JSON.
 
 usage: bench_table.py OUT.json --replays R.jsonl --after BENCH.json... [--desktop STATS.txt]
-                      [--profiles P.json] [--before-name NAME --before BENCH.json...
-                      --before-desktop STATS.txt]
+                      [--desktop-input NAME] [--profiles P.json] [--before-name NAME --before BENCH.json...
+                      --before-desktop STATS.txt --before-content-differs N]
 """
 import json
 import re
@@ -64,7 +64,7 @@ def reason_of(profiles, name, what):
     return line
 
 
-def figures(runs, desktop, profiles):
+def figures(runs, desktop, profiles, desktop_input=None):
     """Rows of (figure, value, unit, target, meets, note, reason-when-missed)."""
     rows = []
 
@@ -156,19 +156,21 @@ def figures(runs, desktop, profiles):
     if b:
         add("ranking entries verified per second, one core", b["items_per_second"], "entries/s", None, None,
             f"{b['cpu_time']:.0f} ms of CPU an entry; packed replay {b['packed_bytes']:.0f} bytes")
+    desktop_title = "desktop frame p99, software renderer, offscreen, heaviest stage, " + \
+        (f"played ({desktop_input})" if desktop_input else "idle")
     if desktop:
-        add("desktop frame p99, software renderer, offscreen, heaviest stage", desktop["p99_ms"], "ms", "<= 4",
+        add(desktop_title, desktop["p99_ms"], "ms", "<= 4",
             desktop["p99_ms"] <= 4,
             f"mean {desktop['mean_ms']:.2f} ms over {desktop['frames']} frames, {desktop['draw_items']:.0f} draw items, "
             f"{desktop['live']} live objects",
             reason_of(profiles, "desktop", "the desktop run"))
     else:
-        add("desktop frame p99, software renderer, offscreen, heaviest stage", None, "ms", "<= 4", None,
+        add(desktop_title, None, "ms", "<= 4", None,
             "not measured (the game printed no stats line)")
     return rows
 
 
-def replay_rows(replays, before_name):
+def replay_rows(replays, before_name, content_differs=None):
     rows = []
     fixtures = [r for r in replays if r["kind"] == "fixture"]
     debug = any(r["debug"] for r in fixtures)
@@ -188,7 +190,10 @@ def replay_rows(replays, before_name):
                      "unit": f"of {len(replays)}", "target": "all",
                      "status": "met" if replays and not changed else "MISSED",
                      "note": "changed: " + ", ".join(changed[:8]) + (" ..." if len(changed) > 8 else "") if changed else "",
-                     "reason": "the work changed what these runs do" if changed else ""})
+                     "reason": ("" if not changed else
+                                f"content/ differs from it in {content_differs} files, so a run can change with the content "
+                                "alone; the committed hashes (ctest) hold the program's share" if content_differs else
+                                "the work changed what these runs do")})
     return rows
 
 
@@ -221,13 +226,13 @@ def main():
     before_name = " ".join(opts.get("--before-name", [])) or None
 
     runs, context = load_runs(opts["--after"])
-    rows = figures(runs, load_desktop(one("--desktop")), profiles)
+    rows = figures(runs, load_desktop(one("--desktop")), profiles, one("--desktop-input"))
     if before_name:
         before_runs, _ = load_runs(opts["--before"])
-        before = {r["figure"]: r["value"] for r in figures(before_runs, load_desktop(one("--before-desktop")), {})}
+        before = {r["figure"]: r["value"] for r in figures(before_runs, load_desktop(one("--before-desktop")), {}, one("--desktop-input"))}
         for r in rows:
             r["before"] = before.get(r["figure"])
-    rows += replay_rows(replays, before_name)
+    rows += replay_rows(replays, before_name, one("--before-content-differs"))
 
     width = max(len(r["figure"]) for r in rows)
     head = f"{'figure':<{width}}  "

@@ -37,6 +37,11 @@ JOBS=${JOBS:-$(nproc)}
 PROFILE=${PROFILE:-1}
 DESKTOP_SCENE=${DESKTOP_SCENE:-content/packages/stage/bounus1/scenes/Bounus_1.json}
 DESKTOP_FRAMES=${DESKTOP_FRAMES:-600}
+# Played, not idle: OK at frame 30, then a knob pull a second, so the camera follows the climb
+# (540x960 touches; empty DESKTOP_INPUT= measures the idle stage).
+DESKTOP_INPUT=${DESKTOP_INPUT-bench/desktop_played.json}
+desktop_input=()
+[ -n "$DESKTOP_INPUT" ] && desktop_input=(--input "$(realpath "$DESKTOP_INPUT")")
 FIXTURES=tests/fixtures/replays
 PROGRAMS="brindlehop physics_bench stage_bench verify_bench"
 if [ -n "$BEFORE" ]; then
@@ -91,7 +96,7 @@ if [ "$PROFILE" = 1 ]; then
   # The desktop frame (its drawing and present happen in the world's step).
   SDL_VIDEODRIVER=offscreen SDL_RENDER_DRIVER=software valgrind --tool=callgrind --toggle-collect='bh::World::Step*' \
     --callgrind-out-file="$work/desktop.cg" "$OPT_DIR/brindlehop" --scene "$DESKTOP_SCENE" --stats \
-    --frames 120 >"$work/desktop.cg.log" 2>&1 &
+    --frames 120 "${desktop_input[@]}" >"$work/desktop.cg.log" 2>&1 &
   profiles=(walkers="$work/walkers.cg" tower120="$work/tower120.cg" tower1600="$work/tower1600.cg"
             desktop="$work/desktop.cg")
 fi
@@ -138,9 +143,9 @@ run_benchmarks() {  # side dir
     --benchmark_out="$work/$side-endless.json" --benchmark_out_format=json >&2
   [ -x "$dir/verify_bench" ] && "$dir/verify_bench" --benchmark_out="$work/$side-verify.json" \
     --benchmark_out_format=json >&2
-  # The desktop frame: offscreen window, software renderer, nobody touching it.
+  # The desktop frame: offscreen window, software renderer, played by DESKTOP_INPUT.
   [ -x "$dir/brindlehop" ] && { SDL_VIDEODRIVER=offscreen SDL_RENDER_DRIVER=software "$dir/brindlehop" \
-    --scene "$DESKTOP_SCENE" --stats --frames "$DESKTOP_FRAMES" 2>&1 | grep '^stats:' >"$work/$side-desktop.txt" || true; }
+    --scene "$DESKTOP_SCENE" --stats --frames "$DESKTOP_FRAMES" "${desktop_input[@]}" 2>&1 | grep '^stats:' >"$work/$side-desktop.txt" || true; }
   return 0
 }
 step "running the benchmarks (leave the machine alone)"
@@ -170,10 +175,14 @@ export OPT_DIR DBG_DIR BEFORE_DIR
 
 echo
 args=("$OUT" --replays "$work/replays.jsonl" --after "$work"/after-*.json)
+[ -n "$DESKTOP_INPUT" ] && args+=(--desktop-input "$(basename "$DESKTOP_INPUT")")
 [ -s "$work/after-desktop.txt" ] && args+=(--desktop "$work/after-desktop.txt")
 [ -f "$work/profiles.json" ] && args+=(--profiles "$work/profiles.json")
 if [ -n "$BEFORE_DIR" ]; then
   args+=(--before-name "$BEFORE ($(git rev-parse --short "$BEFORE_REV"))")
+  # A replay changed by the content alone is not the program's doing: say when content/ differs.
+  changed=$(git diff --name-only "$BEFORE_REV" -- content | wc -l)
+  [ "$changed" -gt 0 ] && args+=(--before-content-differs "$changed")
   compgen -G "$work/before-*.json" >/dev/null && args+=(--before "$work"/before-*.json)
   [ -s "$work/before-desktop.txt" ] && args+=(--before-desktop "$work/before-desktop.txt")
 fi
