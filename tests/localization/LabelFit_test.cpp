@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "common/TestWorld.h"
+#include "common/TextTables.h"
 #include "localization/LocalizationContentCheck.h"
 #include "localization/LocalizationData.h"
 #include "localization/NormalButton.h"
@@ -21,15 +22,6 @@ namespace fs = std::filesystem;
 namespace {
 constexpr float TOLERANCE = 0.5f;  // canvas units
 
-std::map<std::string, std::string> ReadTable(std::string_view code) {
-  std::string text;
-  const fs::path f = GameContent() / "localization" / (std::string(code) + ".json");
-  EXPECT_TRUE(ReadFile(f, text)) << f;
-  std::map<std::string, std::string> out;
-  for (auto& item : LocalizationData::Parse(text, f.string()).items) out[item.key] = item.value;
-  return out;
-}
-
 /// What does not fit, or "" when the text fits the widget's rectangle.
 std::string Overflow(const Text& widget, const std::string& text) {
   const auto* rt = widget.GetComponent<RectTransform>();
@@ -45,29 +37,17 @@ std::string Overflow(const Text& widget, const std::string& text) {
   return why;
 }
 
-/// Scenes whose file places a label component.
-std::vector<fs::path> LabelledScenes() {
-  std::vector<fs::path> out;
-  for (const auto& e : fs::directory_iterator(GameContent() / "scenes")) {
-    std::string text;
-    if (e.path().extension() == ".json" && ReadFile(e.path(), text) &&
-        (text.find("\"TextLocalize\"") != std::string::npos || text.find("\"NormalButton\"") != std::string::npos))
-      out.push_back(e.path());
-  }
-  std::sort(out.begin(), out.end());
-  return out;
-}
 }  // namespace
 
 TEST(LabelFit, EveryLabelledWidgetOfEverySceneFitsInBothLanguages) {
   ASSERT_TRUE(FontMetrics::Available());
   Log::SetEchoLevel(LogLevel::Assert);
-  const auto scenes = LabelledScenes();
+  const auto scenes = ScenesPlacing({"TextLocalize", "NormalButton"});
   ASSERT_FALSE(scenes.empty());
   int checked = 0;
   std::vector<std::string> overflows;
   for (std::string_view code : TABLE_LANGUAGES) {
-    const auto table = ReadTable(code);
+    const auto table = ReadTextTable(code);
     for (const fs::path& scene : scenes) {
       WorldOptions o;
       o.contentRoot = GameContent();

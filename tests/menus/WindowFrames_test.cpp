@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "common/TestWorld.h"
+#include "common/TextTables.h"
 #include "localization/LocalizationContentCheck.h"
 #include "localization/LocalizationData.h"
 #include "localization/NormalButton.h"
@@ -48,15 +49,6 @@ Vec2 FrameRim(std::string_view sprite) {
   }
   ADD_FAILURE() << "no stroked rectangle in " << sprite;
   return {0, 0};
-}
-
-std::map<std::string, std::string> ReadTable(std::string_view code) {
-  std::string text;
-  const fs::path f = GameContent() / "localization" / (std::string(code) + ".json");
-  EXPECT_TRUE(ReadFile(f, text)) << f;
-  std::map<std::string, std::string> out;
-  for (auto& item : LocalizationData::Parse(text, f.string()).items) out[item.key] = item.value;
-  return out;
 }
 
 using Rims = std::map<std::string, Vec2, std::less<>>;
@@ -153,17 +145,6 @@ class FrameCheck {
   const Rims& rims_;
 };
 
-std::vector<fs::path> FramedScenes() {
-  std::vector<fs::path> out;
-  for (const auto& e : fs::directory_iterator(GameContent() / "scenes")) {
-    std::string text;
-    if (e.path().extension() == ".json" && ReadFile(e.path(), text) && text.find("\"TextLocalize\"") != std::string::npos)
-      out.push_back(e.path());
-  }
-  std::sort(out.begin(), out.end());
-  return out;
-}
-
 std::string Show(const Rect& r) {
   return "[" + std::to_string(static_cast<int>(r.x)) + ", " + std::to_string(static_cast<int>(r.y)) + " .. " +
          std::to_string(static_cast<int>(r.x + r.width)) + ", " + std::to_string(static_cast<int>(r.y + r.height)) + "]";
@@ -181,8 +162,8 @@ TEST(WindowFrames, EveryControlOfEveryFramedWindowSitsInsideTheRimInBothLanguage
   std::vector<std::string> misfits;
   int checked = 0;
   for (std::string_view code : TABLE_LANGUAGES) {
-    const auto table = ReadTable(code);
-    for (const fs::path& scene : FramedScenes()) {
+    const auto table = ReadTextTable(code);
+    for (const fs::path& scene : ScenesPlacing({"TextLocalize"})) {
       WorldOptions o;
       o.contentRoot = GameContent();
       auto world = CreateGameWorld(o);
